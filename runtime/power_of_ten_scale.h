@@ -1,0 +1,21 @@
+// Scaling an extended value by a power of ten as ONE correctly rounded
+// operation (nearest, ties to even), the last step of reading a decimal text.
+// Internal to the run-time.
+#pragma once
+
+#include <cstdint>
+
+#include "extended.h"
+
+namespace zelvar {
+
+// magnitude * 10^exponent rounded once to extended. magnitude must be finite
+// and not negative. Beyond the extended range the result is +infinity (the
+// caller decides what that means); below half the smallest denormal it is 0.
+//   (125, -2) -> 1.25    (1, 28) -> the extended nearest to 1E28
+//   (1, 5000) -> +inf    (1, -5000) -> the denormal nearest to 1E-5000
+// Up to 10^27 the power is exact in extended and one hardware multiply or
+// divide does it; beyond, the quotient or product is worked out exactly.
+Extended ScaleByPowerOfTen(Extended magnitude, std::int64_t exponent);
+
+} // namespace zelvar
