@@ -1,0 +1,28 @@
+// Zelvar's entry point: the application object, its title, the main window
+// (created first, so it becomes the main window), the hidden help window,
+// then the message loop.
+#include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
+
+#include "aide.h"
+#include "application.h"
+#include "calckey.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication qt(argc, argv);
+    TApplication application;
+    try {
+        application.Initialize();
+        application.Title = "Zelvar";
+        Calckey = application.CreateForm<TCalckey>();
+        Aid = application.CreateForm<TAid>();
+    } catch (const std::exception& failure) {
+        QMessageBox::critical(nullptr, QStringLiteral("Application Error"),
+                              QString::fromStdString(failure.what()));
+        return 1;
+    }
+    return application.Run();
+}

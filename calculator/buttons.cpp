@@ -1,0 +1,13 @@
+#include "application.h"
+#include "aide.h"
+#include "calckey.h"
+
+void TCalckey::BitBtn1Click(TObject*)
+{
+    Application->Terminate();
+}
+
+void TCalckey::BitBtn2Click(TObject*)
+{
+    Aid->Show();
+}

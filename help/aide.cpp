@@ -1,0 +1,6 @@
+#include "aide.h"
+
+void TAid::BitBtn1Click(TObject*)
+{
+    Aid->Hide();
+}

@@ -1,0 +1,82 @@
+// TApplication: the program's one application object. It holds the title and
+// the main window (the first form created), runs the message loop, takes the
+// quit request in queue order, handles the pending messages on demand, and
+// is the one boundary where failures raised in event handlers are caught and
+// reported.
+#pragma once
+
+#include <QObject>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class KeyboardModel;
+class QEventLoop;
+class TForm;
+
+class TApplication : public QObject {
+public:
+    // Needs the QApplication to exist.
+    TApplication();
+    ~TApplication() override;
+
+    // Fixes the process-wide settings: floating-point rounding, the look,
+    // the application icon.
+    void Initialize();
+
+    std::string Title;
+    TForm* MainForm = nullptr;
+    bool Terminated = false;
+
+    // Creates a form; the first one created becomes the main window.
+    template <class Form>
+    Form* CreateForm()
+    {
+        auto* form = new Form();
+        Adopt(form);
+        return form;
+    }
+
+    // Shows the main window and runs the message loop until the quit
+    // request comes out of the queue; then destroys the windows.
+    int Run();
+
+    // Posts the quit request and returns at once: messages already queued
+    // are handled first.
+    void Terminate();
+
+    // Delivers every message already waiting, with its handlers; never waits.
+    void ProcessMessages();
+
+    // Runs an event handler; a failure it raises goes to HandleException.
+    // Returns false when the handler failed.
+    bool Guard(const std::function<void()>& handler);
+
+    // The failure report. Tests set OnException to record failures instead
+    // of showing the box.
+    void HandleException(const std::exception& failure);
+    std::function<void(const std::exception& failure)> OnException;
+
+    // Called by a form when it becomes the active window: runs its
+    // OnActivate only when the focus comes from no window or from another
+    // window of the program, not back from a message box or another program.
+    void FormActivated(TForm* form);
+    TForm* ActiveForm() const { return LastActiveForm; }
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    void Adopt(TForm* form);
+    void DestroyForms();
+
+    std::vector<TForm*> Forms;
+    TForm* LastActiveForm = nullptr;
+    std::unique_ptr<KeyboardModel> Keyboard;
+    QEventLoop* Loop = nullptr;
+};
+
+extern TApplication* Application;

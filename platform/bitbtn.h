@@ -1,0 +1,37 @@
+// TBitBtn: a push button with a glyph. Its kind gives it a role: the cancel
+// button is what Escape presses; the help kind only brings its glyph.
+// A "&" in the caption marks the accelerator letter.
+#pragma once
+
+#include <QPushButton>
+
+#include <string>
+
+#include "win_control.h"
+
+enum class TBitBtnKind { bkCustom, bkCancel, bkHelp };
+
+class TBitBtn : public QPushButton, public TWinControl {
+public:
+    explicit TBitBtn(QWidget* parent);
+
+    TNotifyEvent OnClick;
+    bool Cancel = false;
+    TBitBtnKind Kind = TBitBtnKind::bkCustom;
+
+    void SetCaption(const std::string& caption);
+    // The letter after "&" in the caption, upper-cased; 0 when none.
+    TChar Accelerator() const { return AcceleratorChar; }
+    // Runs the click handler, as a mouse click, Enter or Space would.
+    void Click();
+
+    QWidget* Widget() override { return this; }
+    bool WantsKey(Word) const override { return false; }
+    void DefaultKeyDown(const QKeyEvent& event) override;
+    // A plain letter typed on a button is taken as an accelerator.
+    void DefaultChar(TChar ch) override;
+    void DefaultKeyUp(Word key) override;
+
+private:
+    TChar AcceleratorChar = 0;
+};

@@ -1,0 +1,105 @@
+#include "description.h"
+
+#include <QIcon>
+
+#include <stdexcept>
+#include <string>
+
+#include "edit.h"
+#include "label.h"
+#include "memo.h"
+
+namespace {
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QWidget* CreateControl(TForm& form, const TControlDesc& desc)
+{
+    switch (desc.Class) {
+    case TControlClass::Label: {
+        auto* label = new TLabel(&form);
+        label->AutoSize = desc.AutoSize;
+        label->setGeometry(desc.Left, desc.Top, desc.Width, desc.Height);
+        label->SetCaption(std::string(desc.Text));
+        return label;
+    }
+    case TControlClass::Edit: {
+        auto* edit = new TEdit(&form);
+        edit->AutoSize = desc.AutoSize;
+        edit->setReadOnly(desc.ReadOnly);
+        edit->SetText(std::string(desc.Text));
+        edit->TabOrder = desc.TabOrder;
+        return edit;
+    }
+    case TControlClass::Memo: {
+        auto* memo = new TMemo(&form);
+        memo->setReadOnly(desc.ReadOnly);
+        memo->SetText(std::string(desc.Text));
+        memo->TabOrder = desc.TabOrder;
+        return memo;
+    }
+    case TControlClass::BitBtn: {
+        auto* button = new TBitBtn(&form);
+        button->Kind = desc.Kind;
+        button->Cancel = desc.Kind == TBitBtnKind::bkCancel;
+        button->SetCaption(std::string(desc.Text));
+        button->TabOrder = desc.TabOrder;
+        if (desc.Glyph) {
+            const QIcon glyph(QString::fromUtf8(desc.Glyph));
+            button->setIcon(glyph);
+            const QSize size = glyph.availableSizes().value(0, QSize(16, 16));
+            button->setIconSize(size);
+        }
+        return button;
+    }
+    }
+    throw std::logic_error("unknown control class");
+}
+
+} // namespace
+
+void BuildForm(TForm& form, const TFormDesc& desc, const TControlDesc* controls, std::size_t count)
+{
+    form.setObjectName(QString::fromUtf8(desc.Name));
+    form.setWindowTitle(ToQString(desc.Caption));
+    form.Position = desc.Position;
+    form.SetDesignedBounds(desc.Left, desc.Top, desc.Width, desc.Height);
+    form.setAutoFillBackground(true);
+    ApplyLook(form, desc.Font, desc.Color);
+    QIcon icon;
+    for (const char* image : desc.Icons)
+        if (image)
+            icon.addFile(QString::fromUtf8(image));
+    form.setWindowIcon(icon);
+
+    for (std::size_t i = 0; i < count; ++i) {
+        const TControlDesc& row = controls[i];
+        QWidget* control = CreateControl(form, row);
+        control->setObjectName(QString::fromUtf8(row.Name));
+        ApplyLook(*control, row.Font, row.Color);
+        if (row.Class == TControlClass::Label) {
+            // The font decides the size of a label that sizes itself.
+            if (row.AutoSize)
+                control->adjustSize();
+        } else {
+            control->setGeometry(row.Left, row.Top, row.Width, row.Height);
+        }
+    }
+}
+
+template <class Control>
+Control* Component(TForm& form, const char* name)
+{
+    auto* control = form.findChild<Control*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+    if (!control)
+        throw std::runtime_error(std::string("Component ") + name + " not found in " + form.objectName().toStdString());
+    return control;
+}
+
+template TEdit* Component<TEdit>(TForm&, const char*);
+template TLabel* Component<TLabel>(TForm&, const char*);
+template TMemo* Component<TMemo>(TForm&, const char*);
+template TBitBtn* Component<TBitBtn>(TForm&, const char*);

@@ -1,0 +1,55 @@
+#include "edit.h"
+
+#include <QKeyEvent>
+
+#include "text_editing.h"
+#include "virtual_keys.h"
+
+using namespace text_editing;
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+{
+    // Every typed character comes through the key events, where the
+    // handlers can see and drop it; an input method would bypass them.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+std::string TEdit::Text() const
+{
+    return text().toStdString();
+}
+
+void TEdit::SetText(const std::string& text)
+{
+    setText(QString::fromStdString(text));
+}
+
+bool TEdit::WantsKey(Word key) const
+{
+    return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+}
+
+void TEdit::DefaultKeyDown(const QKeyEvent& event)
+{
+    if (!IsEditingKey(event))
+        return;
+    QKeyEvent plain = WithoutText(event);
+    keyPressEvent(&plain);
+}
+
+void TEdit::DefaultChar(TChar ch)
+{
+    switch (ch) {
+    case SelectAllChar: selectAll(); return;
+    case CopyChar: copy(); return;
+    case UndoChar: if (!isReadOnly()) undo(); return;
+    case BackspaceChar: if (!isReadOnly()) backspace(); return;
+    case PasteChar: if (!isReadOnly()) paste(); return;
+    case CutChar: if (!isReadOnly()) cut(); else copy(); return;
+    default: break;
+    }
+    // Enter, Escape and the other control characters type nothing here.
+    if (ch < 32 || ch == 127 || isReadOnly())
+        return;
+    insert(QString::fromUcs4(&ch, 1));
+}

@@ -1,0 +1,15 @@
+// The failure report: how a failure raised in an event handler reaches the
+// user.
+#pragma once
+
+#include <string>
+
+// The text the report shows: the failure's message, with a "." appended when
+// its last character sorts after "." (a letter or a digit), so that
+// "'12a' is not a valid floating point value" gains its full stop while a
+// message ending in ".", "!", ")" or a space keeps its own end.
+std::string FailureReportText(const std::string& message);
+
+// Shows the report: a message box captioned with the program's title, the
+// stop icon and one OK button. All windows are disabled while it is open.
+void ShowFailureReport(const std::string& title, const std::string& message);

@@ -1,0 +1,151 @@
+#include "form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "application.h"
+#include "bitbtn.h"
+#include "virtual_keys.h"
+#include "win_control.h"
+
+TForm::TForm()
+    : QWidget(Application ? Application->MainForm : nullptr, Qt::Window)
+{
+}
+
+void TForm::SetDesignedBounds(int left, int top, int width, int height)
+{
+    resize(width - 2 * FrameBorder, height - 2 * FrameBorder - CaptionHeight);
+    move(left, top);
+}
+
+void TForm::Show()
+{
+    if (!ShownOnce && Position == TPosition::poDesktopCenter) {
+        const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+        const QSize outer = size() + QSize(2 * FrameBorder, 2 * FrameBorder + CaptionHeight);
+        move(std::max(0, (desktop.width() - outer.width()) / 2),
+             std::max(0, (desktop.height() - outer.height()) / 2));
+    }
+    ShownOnce = true;
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::Hide()
+{
+    const bool wasActive = isActiveWindow();
+    hide();
+    TForm* main = Application->MainForm;
+    if (wasActive && main && main != this && main->isVisible())
+        main->activateWindow();
+}
+
+std::vector<TWinControl*> TForm::TabList() const
+{
+    std::vector<TWinControl*> list;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        auto* control = dynamic_cast<TWinControl*>(child);
+        if (control && control->TabStop && child->isVisibleTo(this) && child->isEnabled())
+            list.push_back(control);
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](TWinControl* a, TWinControl* b) { return a->TabOrder < b->TabOrder; });
+    return list;
+}
+
+void TForm::SelectNext(TWinControl* current, bool forward)
+{
+    const std::vector<TWinControl*> list = TabList();
+    if (list.empty())
+        return;
+    const auto found = std::find(list.begin(), list.end(), current);
+    std::size_t index = 0;
+    if (found == list.end())
+        index = forward ? 0 : list.size() - 1;
+    else if (forward)
+        index = std::size_t(found - list.begin() + 1) % list.size();
+    else
+        index = (std::size_t(found - list.begin()) + list.size() - 1) % list.size();
+    list[index]->Widget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+TBitBtn* TForm::CancelButton() const
+{
+    for (TBitBtn* button : findChildren<TBitBtn*>(Qt::FindDirectChildrenOnly))
+        if (button->Cancel && button->isVisibleTo(this) && button->isEnabled())
+            return button;
+    return nullptr;
+}
+
+bool TForm::DialogKey(TWinControl* focused, Word key, TShiftState shift)
+{
+    if (focused && focused->WantsKey(key))
+        return false;
+    auto* button = dynamic_cast<TBitBtn*>(focused);
+    switch (key) {
+    case VK_TAB:
+        if (shift.Contains(ssCtrl) || shift.Contains(ssAlt))
+            return false;
+        SelectNext(focused, !shift.Contains(ssShift));
+        return true;
+    case VK_ESCAPE:
+        if (!shift.Empty())
+            return false;
+        if (TBitBtn* cancel = CancelButton()) {
+            cancel->Click();
+            return true;
+        }
+        return false;
+    case VK_RETURN:
+        if (!shift.Empty() || !button)
+            return false;
+        button->Click();
+        return true;
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_UP:
+        if (!button)
+            return false;
+        SelectNext(focused, key == VK_RIGHT || key == VK_DOWN);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TForm::Accelerator(TChar ch)
+{
+    if (ch >= 'a' && ch <= 'z')
+        ch = ch - 'a' + 'A';
+    for (TBitBtn* button : findChildren<TBitBtn*>(Qt::FindDirectChildrenOnly)) {
+        if (button->Accelerator() == ch && button->isVisibleTo(this) && button->isEnabled()) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Application->FormActivated(this);
+    return QWidget::event(event);
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    // Closing the main window ends the program; any other window only hides,
+    // keeping its place and contents for its next showing.
+    event->ignore();
+    if (this == Application->MainForm)
+        Application->Terminate();
+    else
+        Hide();
+}

@@ -1,0 +1,58 @@
+// TForm: a top-level window of the program. It owns its controls, knows
+// their tab order, takes the dialog keys (Tab, Escape, Enter, the arrows on
+// a button) and the accelerators, and reports its activation.
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+#include "vcl_types.h"
+
+class TBitBtn;
+class TWinControl;
+
+enum class TPosition { poDesigned, poDesktopCenter };
+
+class TForm : public QWidget {
+public:
+    // A form created after the main window belongs to it, so the program
+    // keeps a single task-bar entry.
+    TForm();
+
+    TNotifyEvent OnActivate;
+    TPosition Position = TPosition::poDesigned;
+
+    // Outer bounds, frame and title bar included, as designed.
+    void SetDesignedBounds(int left, int top, int width, int height);
+
+    // Makes the window visible, brings it to the front and activates it. The
+    // first showing of a desktop-centred window centres it on the screen.
+    void Show();
+    // Hides the window; if it was active, the main window takes over.
+    void Hide();
+
+    // The dialog-key step: true when the window used the key, which then
+    // goes no further.
+    bool DialogKey(TWinControl* focused, Word key, TShiftState shift);
+    // Clicks the button whose accelerator is this letter; true if one was.
+    bool Accelerator(TChar ch);
+
+    // Focusable controls in tab order.
+    std::vector<TWinControl*> TabList() const;
+
+    // The client size for designed outer sizes, by the classic frame: a
+    // 4-pixel sizeable border on every side and a 19-pixel caption.
+    static constexpr int FrameBorder = 4;
+    static constexpr int CaptionHeight = 19;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void SelectNext(TWinControl* current, bool forward);
+    TBitBtn* CancelButton() const;
+
+    bool ShownOnce = false;
+};

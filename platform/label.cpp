@@ -1,0 +1,23 @@
+#include "label.h"
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent)
+{
+    setAutoFillBackground(true);
+    setMargin(0);
+    setIndent(0);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+std::string TLabel::Caption() const
+{
+    return text().toStdString();
+}
+
+void TLabel::SetCaption(const std::string& caption)
+{
+    setText(QString::fromStdString(caption));
+    if (AutoSize)
+        adjustSize();
+}

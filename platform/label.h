@@ -1,0 +1,15 @@
+// TLabel: a line of text drawn on the window, opaque, never focused.
+#pragma once
+
+#include <QLabel>
+
+#include <string>
+
+class TLabel : public QLabel {
+public:
+    explicit TLabel(QWidget* parent);
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    bool AutoSize = true;  // when on, the label takes the size of its text
+};

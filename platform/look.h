@@ -1,0 +1,23 @@
+// Fonts and colours of the controls, from the names the window descriptions
+// use to what a Linux desktop has.
+#pragma once
+
+#include "vcl_types.h"
+
+class QFont;
+class QWidget;
+
+struct TFontDesc {
+    const char* Name;  // face as designed, e.g. "MS Sans Serif"
+    int Height;        // character height in pixels
+    TColor Color;
+    bool Bold = false;
+};
+
+// The installed face nearest to a designed one, at the same pixel height:
+// Liberation Sans for "MS Sans Serif", Liberation Serif for "Times New
+// Roman", Dancing Script for "Papyrus".
+QFont FontFor(const TFontDesc& desc);
+
+// Gives a widget its font, text colour and background colour.
+void ApplyLook(QWidget& widget, const TFontDesc& font, TColor background);

@@ -1,0 +1,31 @@
+// What every focusable control offers the keyboard model: its key events,
+// its place in the tab order, the keys it takes before the window's dialog
+// keys, and its own processing of key-downs, characters and key-ups.
+#pragma once
+
+#include "vcl_types.h"
+
+class QKeyEvent;
+class QWidget;
+
+class TWinControl {
+public:
+    virtual ~TWinControl() = default;
+
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
+    int TabOrder = 0;
+    bool TabStop = true;
+
+    virtual QWidget* Widget() = 0;
+
+    // Keys the control claims for itself, so the window does not use them
+    // as dialog keys (arrows in a text box, Enter and Escape in a memo).
+    virtual bool WantsKey(Word key) const = 0;
+
+    // The control's own reaction once the handlers have run.
+    virtual void DefaultKeyDown(const QKeyEvent& event) = 0;
+    virtual void DefaultChar(TChar ch) = 0;
+    virtual void DefaultKeyUp(Word key) = 0;
+};
