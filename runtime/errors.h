@@ -7,11 +7,16 @@
 
 namespace zelvar {
 
-// Common base: the message is what the failure report shows.
+// Common base: the message is what the failure report shows. It is kept
+// whole, since a quoted text may hold a NUL byte that what() would cut at.
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
-    std::string Message() const { return what(); }
+    explicit Exception(const std::string& message)
+        : std::runtime_error(message), message_(message) {}
+    std::string Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A text that is not a number: "'12a' is not a valid floating point value".
