@@ -53,6 +53,8 @@ inline bool SameExtended(long double a, long double b)
     return a == b && std::signbit(a) == std::signbit(b);
 }
 
+// Doubles go through it too: QCOMPARE on doubles is fuzzy and would take
+// 1 + 2^-52 for 1.
 #define COMPARE_EXTENDED(actual, expected)                                        \
     QVERIFY2(SameExtended((actual), (expected)),                                  \
              "got " + Hex(actual) + ", expected " + Hex(expected))

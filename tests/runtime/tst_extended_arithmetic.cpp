@@ -166,7 +166,7 @@ private slots:
         const Caught caught = CatchFailure([&] { stored = StoreDouble(value); });
         QCOMPARE(caught.Kind, failure);
         if (failure == Failure::None)
-            QCOMPARE(stored, expected);
+            COMPARE_EXTENDED(stored, expected);
         else
             QCOMPARE(QByteArray::fromStdString(caught.Message), MessageOf(failure));
     }

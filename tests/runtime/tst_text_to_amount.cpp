@@ -165,7 +165,7 @@ private slots:
         const Caught caught = CatchFailure([&] { value = StrToFloat(View(text)); });
         QCOMPARE(caught.Kind, failure);
         if (failure == Failure::None)
-            QCOMPARE(value, expected);
+            COMPARE_EXTENDED(value, expected);
         else if (failure == Failure::Convert)
             QCOMPARE(QByteArray::fromStdString(caught.Message), "'" + text + "' is not a valid floating point value");
     }
