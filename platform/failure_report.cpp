@@ -1,6 +1,8 @@
 #include "failure_report.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 std::string FailureReportText(const std::string& message)
 {
@@ -17,5 +19,10 @@ void ShowFailureReport(const std::string& title, const std::string& message)
                     QString::fromStdString(FailureReportText(message)), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("FailureReport"));
     box.setWindowModality(Qt::ApplicationModal);
+    // The window that was active gets the focus back, with the control that
+    // had it, whatever the window manager would pick.
+    const QPointer<QWidget> active = QApplication::activeWindow();
     box.exec();
+    if (active && active->isVisible())
+        active->activateWindow();
 }

@@ -1,0 +1,115 @@
+#include "key_script.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+struct NamedKey {
+    const char* Name;
+    Qt::Key Key;
+    bool Keypad;
+    char Text;
+};
+
+constexpr std::array Names{
+    NamedKey{"KP+", Qt::Key_Plus, true, '+'},      NamedKey{"KP-", Qt::Key_Minus, true, '-'},
+    NamedKey{"KP*", Qt::Key_Asterisk, true, '*'},  NamedKey{"KP/", Qt::Key_Slash, true, '/'},
+    NamedKey{"KP.", Qt::Key_Period, true, '.'},    NamedKey{"KP,", Qt::Key_Comma, true, ','},
+    NamedKey{"KPEnter", Qt::Key_Enter, true, '\r'}, NamedKey{"KPDel", Qt::Key_Delete, true, 0},
+    NamedKey{"Enter", Qt::Key_Return, false, '\r'}, NamedKey{"Back", Qt::Key_Backspace, false, '\b'},
+    NamedKey{"Del", Qt::Key_Delete, false, 0},     NamedKey{"Left", Qt::Key_Left, false, 0},
+    NamedKey{"Right", Qt::Key_Right, false, 0},    NamedKey{"Up", Qt::Key_Up, false, 0},
+    NamedKey{"Down", Qt::Key_Down, false, 0},      NamedKey{"Home", Qt::Key_Home, false, 0},
+    NamedKey{"End", Qt::Key_End, false, 0},        NamedKey{"Tab", Qt::Key_Tab, false, '\t'},
+    NamedKey{"Esc", Qt::Key_Escape, false, 27},    NamedKey{"Space", Qt::Key_Space, false, ' '},
+};
+
+struct Stroke {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    QString Text;
+};
+
+Qt::Key KeyForCharacter(QChar ch)
+{
+    if (ch.isLetter())
+        return Qt::Key(Qt::Key_A + (ch.toUpper().unicode() - 'A'));
+    return Qt::Key(ch.unicode());
+}
+
+std::vector<Stroke> Parse(const QString& script)
+{
+    std::vector<Stroke> strokes;
+    for (QString token : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        Qt::KeyboardModifiers modifiers;
+        for (;;) {
+            if (token.startsWith(QLatin1String("Shift+")) && token.size() > 6)
+                modifiers |= Qt::ShiftModifier, token.remove(0, 6);
+            else if (token.startsWith(QLatin1String("Ctrl+")) && token.size() > 5)
+                modifiers |= Qt::ControlModifier, token.remove(0, 5);
+            else if (token.startsWith(QLatin1String("Alt+")) && token.size() > 4)
+                modifiers |= Qt::AltModifier, token.remove(0, 4);
+            else
+                break;
+        }
+        bool named = false;
+        for (const NamedKey& name : Names) {
+            if (token == QLatin1String(name.Name)) {
+                const Qt::KeyboardModifiers keypad = name.Keypad ? Qt::KeypadModifier : Qt::NoModifier;
+                const QString text = name.Text ? QString(QChar(name.Text)) : QString();
+                strokes.push_back({name.Key, modifiers | keypad, text});
+                named = true;
+            }
+        }
+        if (named)
+            continue;
+        if (token.startsWith(QLatin1String("KP")) && token.size() == 3 && token[2].isDigit()) {
+            strokes.push_back({Qt::Key(Qt::Key_0 + token[2].digitValue()), modifiers | Qt::KeypadModifier, token.mid(2)});
+            continue;
+        }
+        for (QChar ch : token)
+            strokes.push_back({KeyForCharacter(ch), modifiers,
+                               modifiers.testFlag(Qt::ControlModifier) ? QString() : QString(ch)});
+    }
+    return strokes;
+}
+
+void Send(QEvent::Type type, const Stroke& stroke)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    if (!target)
+        qFatal("no focused widget to type into");
+    QKeyEvent event(type, stroke.Key, stroke.Modifiers, stroke.Text);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(target, &event);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+void TypeKeys(const QString& script)
+{
+    for (const Stroke& stroke : Parse(script)) {
+        Send(QEvent::KeyPress, stroke);
+        Send(QEvent::KeyRelease, stroke);
+    }
+}
+
+void PressKeys(const QString& script)
+{
+    for (const Stroke& stroke : Parse(script))
+        Send(QEvent::KeyPress, stroke);
+}
+
+void ReleaseKeys(const QString& script)
+{
+    for (const Stroke& stroke : Parse(script))
+        Send(QEvent::KeyRelease, stroke);
+}

@@ -1,0 +1,21 @@
+// Key sequences written as text, for test tables. Tokens are separated by
+// spaces; a named key is one of the names below, anything else types its
+// characters one by one on the main keyboard. A name may carry modifiers:
+// "Shift+Del", "Alt+Q", "Ctrl+V".
+//   "12 KP+ 3 Enter"   12, keypad plus, 3, Enter
+//   "1.5 KP."          1.5, then the keypad's point key
+// Names: KP0..KP9 KP+ KP- KP* KP/ KP. KPEnter Enter Back Del KPDel Left Right
+// Up Down Home End Tab Esc Space.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Presses and releases each key in turn on the focused control, handling
+// the events that follow each key as the message loop would.
+void TypeKeys(const QString& script);
+
+// Presses the keys without releasing them, or releases them.
+void PressKeys(const QString& script);
+void ReleaseKeys(const QString& script);

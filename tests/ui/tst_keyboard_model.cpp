@@ -1,0 +1,234 @@
+// The keyboard model of the windows: key codes with the keypad apart, the
+// character queued before the key-down handler, the control's own
+// processing skipped after a failed handler, dialog keys that reach no
+// handler, and one key-up per physical press.
+#include <QKeyEvent>
+
+#include "errors.h"
+#include "key_script.h"
+#include "virtual_keys.h"
+#include "window_fixture.h"
+
+namespace {
+
+void SendKey(QEvent::Type type, Qt::Key key, const QString& text, bool autoRepeat)
+{
+    QKeyEvent event(type, key, Qt::NoModifier, text, autoRepeat);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(QApplication::focusWidget(), &event);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+class TestKeyboardModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void virtualKeys_data();
+    void virtualKeys();
+    void characterQueuedBeforeKeyDown();
+    void failedKeyDownSkipsOwnProcessing();
+    void dialogKeysReachNoHandler();
+    void arrowsOnButtonsMoveFocus();
+    void autoRepeatGivesOneKeyUp();
+    void textBoxEditing_data();
+    void textBoxEditing();
+};
+
+void TestKeyboardModel::virtualKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("character");  // -1 for none
+
+    QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << true << "*" << 106 << int('*');
+    QTest::newRow("keypad +") << int(Qt::Key_Plus) << true << "+" << 107 << int('+');
+    QTest::newRow("keypad -") << int(Qt::Key_Minus) << true << "-" << 109 << int('-');
+    QTest::newRow("keypad .") << int(Qt::Key_Period) << true << "." << 110 << int('.');
+    QTest::newRow("keypad , types .") << int(Qt::Key_Comma) << true << "," << 110 << int('.');
+    QTest::newRow("keypad /") << int(Qt::Key_Slash) << true << "/" << 111 << int('/');
+    QTest::newRow("keypad 7") << int(Qt::Key_7) << true << "7" << 103 << int('7');
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true << "\r" << 13 << 13;
+    QTest::newRow("keypad Del (NumLock off)") << int(Qt::Key_Delete) << true << "" << 46 << -1;
+    QTest::newRow("main *") << int(Qt::Key_Asterisk) << false << "*" << 56 << int('*');
+    QTest::newRow("main +") << int(Qt::Key_Plus) << false << "+" << 187 << int('+');
+    QTest::newRow("main -") << int(Qt::Key_Minus) << false << "-" << 189 << int('-');
+    QTest::newRow("main .") << int(Qt::Key_Period) << false << "." << 190 << int('.');
+    QTest::newRow("main /") << int(Qt::Key_Slash) << false << "/" << 191 << int('/');
+    QTest::newRow("main 7") << int(Qt::Key_7) << false << "7" << 55 << int('7');
+    QTest::newRow("Return") << int(Qt::Key_Return) << false << "\r" << 13 << 13;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << false << "\b" << 8 << 8;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << false << "\x7f" << 46 << -1;
+    QTest::newRow("Left") << int(Qt::Key_Left) << false << "" << 37 << -1;
+    QTest::newRow("Up") << int(Qt::Key_Up) << false << "" << 38 << -1;
+    QTest::newRow("Right") << int(Qt::Key_Right) << false << "" << 39 << -1;
+    QTest::newRow("Down") << int(Qt::Key_Down) << false << "" << 40 << -1;
+    QTest::newRow("letter a") << int(Qt::Key_A) << false << "a" << 65 << int('a');
+    QTest::newRow("e acute") << int(Qt::Key_Eacute) << false << "é" << 0 << 0xE9;
+}
+
+void TestKeyboardModel::virtualKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(QString, text);
+    QFETCH(int, code);
+    QFETCH(int, character);
+
+    const QKeyEvent event(QEvent::KeyPress, key, keypad ? Qt::KeypadModifier : Qt::NoModifier, text);
+    QCOMPARE(int(VirtualKey(event)), code);
+    const std::optional<TChar> typed = TypedCharacter(event);
+    QCOMPARE(typed ? int(*typed) : -1, character);
+}
+
+void TestKeyboardModel::characterQueuedBeforeKeyDown()
+{
+    WindowFixture zelvar;
+    TEdit& franc = *zelvar.Main().Franc;
+    franc.setFocus();
+    franc.SetText("");
+    std::string before, after;
+    franc.OnKeyDown = [&](TObject*, Word&, TShiftState) {
+        before = franc.Text();
+        Application->ProcessMessages();
+        after = franc.Text();
+    };
+    TypeKeys("7");
+    QCOMPARE(before, "");
+    QCOMPARE(after, "7");
+    QCOMPARE(franc.Text(), "7");
+
+    // Without the pending messages handled, the character follows the handler.
+    franc.OnKeyDown = [&](TObject*, Word&, TShiftState) { before = franc.Text(); };
+    TypeKeys("8");
+    QCOMPARE(before, "7");
+    QCOMPARE(franc.Text(), "78");
+}
+
+void TestKeyboardModel::failedKeyDownSkipsOwnProcessing()
+{
+    WindowFixture zelvar;
+    TEdit& franc = *zelvar.Main().Franc;
+    franc.setFocus();
+    franc.SetText("12");
+    franc.setCursorPosition(2);
+    franc.OnKeyDown = [](TObject*, Word&, TShiftState) { throw zelvar::EOverflow(); };
+    franc.OnKeyUp = nullptr;
+    TypeKeys("Left");
+    QCOMPARE(franc.cursorPosition(), 2);
+    // The character was queued before the handler failed: it still arrives.
+    TypeKeys("5");
+    QCOMPARE(franc.Text(), "125");
+    QCOMPARE(zelvar.TakeFailures(),
+             (std::vector<std::string>{"Floating point overflow", "Floating point overflow"}));
+    // The program goes on.
+    franc.OnKeyDown = nullptr;
+    TypeKeys("Left");
+    QCOMPARE(franc.cursorPosition(), 2);
+}
+
+void TestKeyboardModel::dialogKeysReachNoHandler()
+{
+    WindowFixture zelvar;
+    TCalckey& main = zelvar.Main();
+    std::vector<std::pair<std::string, Word>> downs, ups;
+    for (TEdit* box : {main.Edit, main.Franc, main.Euro, main.Total}) {
+        box->OnKeyDown = [&downs, box](TObject*, Word& key, TShiftState) {
+            downs.emplace_back(box->objectName().toStdString(), key);
+        };
+        box->OnKeyUp = [&ups, box](TObject*, Word& key, TShiftState) {
+            ups.emplace_back(box->objectName().toStdString(), key);
+        };
+    }
+    TypeKeys("Tab");
+    QVERIFY(downs.empty());
+    // The release belongs to the box that has the focus by then.
+    QCOMPARE(ups, (std::vector<std::pair<std::string, Word>>{{"Franc", VK_TAB}}));
+
+    ups.clear();
+    TypeKeys("Enter Right");
+    QCOMPARE(downs, (std::vector<std::pair<std::string, Word>>{{"Franc", VK_RETURN}, {"Franc", VK_RIGHT}}));
+    QCOMPARE(ups.size(), std::size_t(2));
+}
+
+void TestKeyboardModel::arrowsOnButtonsMoveFocus()
+{
+    WindowFixture zelvar;
+    TCalckey& main = zelvar.Main();
+    main.BitBtn1->setFocus();
+    TypeKeys("Right");
+    QCOMPARE(QApplication::focusWidget(), main.BitBtn2);
+    TypeKeys("Left");
+    QCOMPARE(QApplication::focusWidget(), main.BitBtn1);
+    TypeKeys("Down");
+    QCOMPARE(QApplication::focusWidget(), main.BitBtn2);
+    TypeKeys("Up Up");
+    QCOMPARE(QApplication::focusWidget(), main.Euro);
+    QVERIFY(!zelvar.Application().Terminated);
+}
+
+void TestKeyboardModel::autoRepeatGivesOneKeyUp()
+{
+    WindowFixture zelvar;
+    TEdit& franc = *zelvar.Main().Franc;
+    franc.setFocus();
+    franc.SetText("");
+    int downs = 0, ups = 0;
+    franc.OnKeyDown = [&](TObject*, Word&, TShiftState) { ++downs; };
+    franc.OnKeyUp = [&](TObject*, Word&, TShiftState) { ++ups; };
+    SendKey(QEvent::KeyPress, Qt::Key_5, "5", false);
+    for (int i = 0; i < 3; ++i) {
+        SendKey(QEvent::KeyRelease, Qt::Key_5, "5", true);
+        SendKey(QEvent::KeyPress, Qt::Key_5, "5", true);
+    }
+    QCOMPARE(ups, 0);
+    SendKey(QEvent::KeyRelease, Qt::Key_5, "5", false);
+    QCOMPARE(downs, 4);
+    QCOMPARE(ups, 1);
+    QCOMPARE(franc.Text(), "5555");
+    // A release without its press here is not reported.
+    SendKey(QEvent::KeyRelease, Qt::Key_6, "6", false);
+    QCOMPARE(ups, 1);
+}
+
+// A box's own editing once the handlers have let a key through.
+void TestKeyboardModel::textBoxEditing_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("typing") << "Total" << "Back 12a" << "12a";
+    QTest::newRow("backspace deletes before the caret") << "Total" << "Back 123 Left Back" << "13";
+    QTest::newRow("delete after the caret") << "Total" << "Back 123 Home Del" << "23";
+    QTest::newRow("Enter and Escape type nothing") << "Total" << "Back 1 Enter Shift+Esc" << "1";
+    QTest::newRow("read-only box") << "Rendu" << "7 Back Del" << "";
+    QTest::newRow("memo takes Enter") << "Memo2" << "Ctrl+A x Enter y" << "x\ny";
+    QTest::newRow("memo ignores Escape") << "Memo1" << "Ctrl+A Esc" << "CE  :  Backspace\nC    :  Suppr\n=    :  Enter\n ";
+}
+
+void TestKeyboardModel::textBoxEditing()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+
+    WindowFixture zelvar;
+    auto* control = zelvar.Main().findChild<QWidget*>(box);
+    auto* edit = dynamic_cast<TWinControl*>(control);
+    edit->OnKeyDown = nullptr;
+    edit->OnKeyUp = nullptr;
+    control->setFocus();
+    TypeKeys(keys);
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        QCOMPARE(line->text(), text);
+    else
+        QCOMPARE(qobject_cast<QPlainTextEdit*>(control)->toPlainText(), text);
+    QVERIFY(!zelvar.Application().Terminated);
+}
+
+QTEST_MAIN(TestKeyboardModel)
+#include "tst_keyboard_model.moc"

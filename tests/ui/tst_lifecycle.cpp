@@ -1,0 +1,298 @@
+// The program's life: the ways it ends and the keys that must not end it,
+// the help window shown, hidden and closed, the main window's activation,
+// and the failure report.
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include "description.h"
+#include "failure_report.h"
+#include "key_script.h"
+#include "window_fixture.h"
+
+namespace {
+
+QWidget* Control(WindowFixture& zelvar, const QString& path)
+{
+    if (path.startsWith("Aid."))
+        return zelvar.Help().findChild<QWidget*>(path.mid(4));
+    return zelvar.Main().findChild<QWidget*>(path);
+}
+
+// Counts the main window's activations, keeping its own handler.
+int* CountActivations(TCalckey& main)
+{
+    auto* count = new int(0);
+    main.OnActivate = [&main, count](TObject* sender) {
+        ++*count;
+        main.FormActivate(sender);
+    };
+    return count;
+}
+
+} // namespace
+
+class TestLifecycle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void waysToEnd_data();
+    void waysToEnd();
+    void quitRequestWaitsForQueuedMessages();
+    void runEndsWithTheQuitRequest();
+    void helpShownHiddenAndClosed();
+    void activation();
+    void failureReportText_data();
+    void failureReportText();
+    void failureReportBox();
+    void damagedDescriptionFails();
+};
+
+void TestLifecycle::waysToEnd_data()
+{
+    QTest::addColumn<bool>("helpShown");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("ends");
+
+    for (const char* box : {"Edit", "Franc", "Euro", "Total", "Rendu", "BitBtn1", "BitBtn2"})
+        QTest::addRow("Escape in %s", box) << false << box << "Esc" << true;
+    for (const char* control : {"Edit", "Franc", "Memo1", "Memo3", "Rendu", "BitBtn2"})
+        QTest::addRow("Alt+Q in %s", control) << false << control << "Alt+Q" << true;
+    QTest::newRow("Alt+q lower case") << false << "Euro" << "Alt+q" << true;
+    QTest::newRow("q on Quit") << false << "BitBtn1" << "q" << true;
+    QTest::newRow("Q on Help") << false << "BitBtn2" << "Q" << true;
+    QTest::newRow("Enter on Quit") << false << "BitBtn1" << "Enter" << true;
+    QTest::newRow("Space on Quit") << false << "BitBtn1" << "Space" << true;
+    QTest::newRow("Escape with help open") << true << "Total" << "Esc" << true;
+
+    for (const char* memo : {"Memo1", "Memo2", "Memo3"})
+        QTest::addRow("Escape in %s", memo) << false << memo << "Esc" << false;
+    QTest::newRow("Shift+Escape in Edit") << false << "Edit" << "Shift+Esc" << false;
+    QTest::newRow("Ctrl+Escape on Quit") << false << "BitBtn1" << "Ctrl+Esc" << false;
+    QTest::newRow("q in Edit") << false << "Edit" << "q" << false;
+    QTest::newRow("q in Franc") << false << "Franc" << "q" << false;
+    QTest::newRow("q in a memo") << false << "Memo1" << "q" << false;
+    QTest::newRow("Enter on Help") << false << "BitBtn2" << "Enter" << false;
+    QTest::newRow("Alt+Q in help memo") << true << "Aid.Memo1" << "Alt+Q" << false;
+    QTest::newRow("Escape in help memo") << true << "Aid.Memo1" << "Esc" << false;
+    QTest::newRow("Escape on help button") << true << "Aid.BitBtn1" << "Esc" << false;
+}
+
+void TestLifecycle::waysToEnd()
+{
+    QFETCH(bool, helpShown);
+    QFETCH(QString, focus);
+    QFETCH(QString, keys);
+    QFETCH(bool, ends);
+
+    WindowFixture zelvar;
+    if (helpShown) {
+        zelvar.Help().Show();
+        QVERIFY(WaitActive(zelvar.Help()));
+            }
+    QWidget* control = Control(zelvar, focus);
+    QVERIFY(control);
+    control->activateWindow();
+    control->setFocus();
+    QVERIFY(WaitActive(*control->window()));
+    TypeKeys(keys);
+    QApplication::processEvents();
+    QCOMPARE(zelvar.Application().Terminated, ends);
+    if (helpShown && !ends)
+        QVERIFY(zelvar.Help().isVisible());
+}
+
+void TestLifecycle::quitRequestWaitsForQueuedMessages()
+{
+    struct Queued : QObject {
+        bool TerminatedWhenHandled = true;
+        void customEvent(QEvent*) override { TerminatedWhenHandled = Application->Terminated; }
+    };
+    WindowFixture zelvar;
+    Queued earlier;
+    QCoreApplication::postEvent(&earlier, new QEvent(QEvent::User));
+    zelvar.Main().BitBtn1->Click();
+    QVERIFY(!zelvar.Application().Terminated);  // the click only posts the request
+    QApplication::processEvents();
+    QVERIFY(!earlier.TerminatedWhenHandled);
+    QVERIFY(zelvar.Application().Terminated);
+
+    // The close box of the main window ends the program, help open or not.
+    WindowFixture again;
+    again.Help().Show();
+    again.Main().close();
+    QApplication::processEvents();
+    QVERIFY(again.Application().Terminated);
+}
+
+void TestLifecycle::runEndsWithTheQuitRequest()
+{
+    WindowFixture zelvar(false);
+    QPointer<TCalckey> main = &zelvar.Main();
+    QPointer<TAid> help = &zelvar.Help();
+    int handlersAfterEnd = 0;
+    QTimer::singleShot(0, [&] {
+        QVERIFY(WaitActive(*main));
+        TypeKeys("Esc");
+        main->Edit->OnKeyUp = [&](TObject*, Word&, TShiftState) { ++handlersAfterEnd; };
+    });
+    QCOMPARE(zelvar.Application().Run(), 0);
+    QVERIFY(main.isNull());
+    QVERIFY(help.isNull());
+    QCOMPARE(handlersAfterEnd, 0);
+}
+
+void TestLifecycle::helpShownHiddenAndClosed()
+{
+    WindowFixture zelvar;
+    TCalckey& main = zelvar.Main();
+    TAid& help = zelvar.Help();
+
+    main.BitBtn2->setFocus();
+    TypeKeys("Enter");
+    QVERIFY(WaitActive(help));
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(help.pos(), QPoint(std::max(0, (desktop.width() - 401) / 2),
+                                std::max(0, (desktop.height() - 316) / 2)));
+    QCOMPARE(QApplication::focusWidget(), help.Memo1);
+
+    // Moved, written in, hidden by its button: shown again as it was left.
+    help.move(10, 20);
+    TypeKeys("Ctrl+End x y z Tab");
+    QCOMPARE(QApplication::focusWidget(), help.BitBtn1);
+    TypeKeys("Enter");
+    QVERIFY(!help.isVisible());
+    QVERIFY(WaitActive(main));
+    QCOMPARE(QApplication::focusWidget(), main.BitBtn2);
+    TypeKeys("Space");
+    QVERIFY(WaitActive(help));
+    QCOMPARE(help.pos(), QPoint(10, 20));
+    QVERIFY(help.Memo1->toPlainText().endsWith("xyz"));
+    QCOMPARE(QApplication::focusWidget(), help.BitBtn1);
+
+    // Its close box only hides it.
+    help.close();
+    QApplication::processEvents();
+    QVERIFY(!help.isVisible());
+    QVERIFY(!zelvar.Application().Terminated);
+    QVERIFY(WaitActive(main));
+}
+
+void TestLifecycle::activation()
+{
+    WindowFixture zelvar(false);
+    TCalckey& main = zelvar.Main();
+    std::unique_ptr<int> activations(CountActivations(main));
+    zelvar.Start();
+    QCOMPARE(*activations, 1);
+    QCOMPARE(QApplication::focusWidget(), main.Edit);
+    QCOMPARE(main.Edit->selectedText(), "0");
+
+    // Back from the help window: hidden, or a click into the main window.
+    TypeKeys("5");
+    zelvar.Help().Show();
+    QVERIFY(WaitActive(zelvar.Help()));
+    zelvar.Help().BitBtn1->Click();
+    QVERIFY(WaitActive(main));
+    QCOMPARE(*activations, 2);
+    QCOMPARE(main.Edit->Text(), "0");
+    zelvar.Help().Show();
+    QVERIFY(WaitActive(zelvar.Help()));
+    main.activateWindow();
+    QVERIFY(WaitActive(main));
+    QCOMPARE(*activations, 3);
+
+    // Back from a window that is none of the program's forms, as another
+    // program: nothing is reset.
+    TypeKeys("7");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(WaitActive(other));
+    main.activateWindow();
+    QVERIFY(WaitActive(main));
+    QCOMPARE(*activations, 3);
+    QCOMPARE(main.Edit->Text(), "7");
+}
+
+void TestLifecycle::failureReportText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("ends in a letter") << "Floating point overflow" << "Floating point overflow.";
+    QTest::newRow("ends in a quote") << "'12a' is not a valid floating point value"
+                                     << "'12a' is not a valid floating point value.";
+    QTest::newRow("ends in a digit") << "code 9" << "code 9.";
+    QTest::newRow("ends in a point") << "Done." << "Done.";
+    QTest::newRow("ends in !") << "Une seule virgule suffit !" << "Une seule virgule suffit !";
+    QTest::newRow("ends in )") << "(see)" << "(see)";
+    QTest::newRow("ends in a space") << "trailing " << "trailing ";
+    QTest::newRow("ends in /") << "a/" << "a/.";
+    QTest::newRow("ends in -") << "a-" << "a-";
+    QTest::newRow("ends in an accent") << "zéro é" << "zéro é.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestLifecycle::failureReportText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(QString::fromStdString(FailureReportText(message.toStdString())), shown);
+}
+
+// The real box: captioned "Zelvar", stop icon, one OK button. Closing it
+// with Enter neither reports the failure again at the key's release nor
+// counts as an activation of the main window.
+void TestLifecycle::failureReportBox()
+{
+    WindowFixture zelvar(false);
+    TCalckey& main = zelvar.Main();
+    std::unique_ptr<int> activations(CountActivations(main));
+    zelvar.Start();
+    zelvar.Application().OnException = nullptr;
+
+    QStringList texts;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || QApplication::activeWindow() != box)
+            return;
+        texts << box->windowTitle() + "|" + box->text();
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+        PressKeys("Enter");
+    });
+    closer.start();
+
+    main.Franc->SetText("12a");
+    TypeKeys("1");
+    QCOMPARE(texts, QStringList{"Zelvar|'12a' is not a valid floating point value."});
+    QVERIFY(WaitActive(main));
+    ReleaseKeys("Enter");
+    QTest::qWait(50);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(*activations, 1);
+    QCOMPARE(main.Edit->Text(), "1");
+    QVERIFY(WaitActive(main));
+    QCOMPARE(QApplication::focusWidget(), main.Edit);
+
+    // The next key is handled as usual, and still reports the bad amount.
+    main.Franc->SetText("12");
+    TypeKeys("2");
+    QCOMPARE(main.Edit->Text(), "12");
+    QCOMPARE(texts.size(), 1);
+}
+
+void TestLifecycle::damagedDescriptionFails()
+{
+    WindowFixture zelvar(false);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, Component<TEdit>(zelvar.Main(), "Missing"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, Component<TMemo>(zelvar.Main(), "Edit"));
+}
+
+QTEST_MAIN(TestLifecycle)
+#include "tst_lifecycle.moc"

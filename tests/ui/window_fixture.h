@@ -1,0 +1,112 @@
+// A fresh Zelvar on the offscreen platform for each test: the application
+// object, the main window and the hidden help window, created as at
+// start-up, with failures recorded instead of shown in a box. Keys go to the
+// focused control as real key events.
+#pragma once
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "aide.h"
+#include "application.h"
+#include "calckey.h"
+
+namespace QTest {
+template <>
+inline char* toString(const std::string& text)
+{
+    return qstrdup(text.c_str());
+}
+} // namespace QTest
+
+// Reads and sets the main window's private fields.
+class CalckeyProbe {
+public:
+    explicit CalckeyProbe(TCalckey& window) : W(window) {}
+    double& EditValue() { return W.EditValue; }
+    double& Operand() { return W.Operand; }
+    double& ResultValue() { return W.ResultValue; }
+    double& EuroValue() { return W.EuroValue; }
+    double& FrancValue() { return W.FrancValue; }
+    double& RenduValue() { return W.RenduValue; }
+    double& TotalValue() { return W.TotalValue; }
+    std::int32_t& Operation() { return W.Operation; }
+    std::int32_t& PointPos() { return W.PointPos; }
+    std::int32_t& DigitPos() { return W.DigitPos; }
+    std::int32_t& Digit() { return W.Digit; }
+    std::string& DisplayFormat() { return W.DisplayFormat; }
+    std::string& EuroText() { return W.EuroText; }
+    std::string& FrancText() { return W.FrancText; }
+    std::string& TotalText() { return W.TotalText; }
+    std::string& DigitText() { return W.DigitText; }
+
+private:
+    TCalckey& W;
+};
+
+// Waits until the window is the active one. Activation arrives through the
+// event queue, and Qt counts a window that belongs to the active one as
+// active too, so qWaitForWindowActive cannot tell the help window apart.
+inline bool WaitActive(QWidget& window)
+{
+    return QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 2000);
+}
+
+class WindowFixture {
+public:
+    // Builds the windows; with show, shows the main window and waits until
+    // it is active, as the message loop does at start-up.
+    explicit WindowFixture(bool show = true)
+    {
+        App = std::make_unique<TApplication>();
+        App->Initialize();
+        App->Title = "Zelvar";
+        App->OnException = [this](const std::exception& failure) {
+            Failures.push_back(failure.what());
+        };
+        Calckey = App->CreateForm<TCalckey>();
+        Aid = App->CreateForm<TAid>();
+        if (show)
+            Start();
+    }
+
+    // Shows the main window and waits until it is active, as the message
+    // loop does at start-up.
+    void Start()
+    {
+        App->MainForm->Show();
+        if (!WaitActive(*Calckey))
+            qWarning("main window did not become active");
+        QApplication::processEvents();
+    }
+
+    ~WindowFixture()
+    {
+        App.reset();
+        Calckey = nullptr;
+        Aid = nullptr;
+    }
+
+    TCalckey& Main() { return *Calckey; }
+    TAid& Help() { return *Aid; }
+    CalckeyProbe Fields() { return CalckeyProbe(*Calckey); }
+    TApplication& Application() { return *App; }
+
+    // The failure messages reported since the last call.
+    std::vector<std::string> TakeFailures()
+    {
+        std::vector<std::string> taken;
+        taken.swap(Failures);
+        return taken;
+    }
+
+    std::vector<std::string> Failures;
+
+private:
+    std::unique_ptr<TApplication> App;
+};

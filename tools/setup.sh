@@ -1,0 +1,34 @@
+# Sourced by run.sh and test.sh: installs the Debian packages Zelvar needs
+# when they are missing, then configures a build folder.
+set -euo pipefail
+
+ZELVAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ZELVAR_PACKAGES=(
+    g++ cmake make pkg-config
+    qt6-base-dev libgl-dev
+    fonts-liberation2 fonts-dancingscript
+    locales-all
+)
+
+zelvar_install_missing() {
+    local missing=()
+    for package in "${ZELVAR_PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
+            || missing+=("$package")
+    done
+    if ((${#missing[@]})); then
+        echo "Installing: ${missing[*]}"
+        local sudo=()
+        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+        "${sudo[@]}" apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}"
+    fi
+}
+
+# zelvar_configure BUILD_DIR [cmake options...]
+zelvar_configure() {
+    local build=$1
+    shift
+    cmake -S "$ZELVAR_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
