@@ -26,8 +26,11 @@ namespace zelvar {
 //   "" "  " "-" "1.2.3" "1,5" "12a" "1 2" "100+" -> EConvertError
 Extended TextToExtended(std::string_view text);
 
-// Text to amount: TextToExtended stored into a double; EOverflow beyond the
-// double range ("1e400"), EConvertError beyond the extended one ("1e5000").
+// Text to amount: TextToExtended stored into a double, so rounded twice, to
+// extended and then to double: "1.00000000000000011103" reads as exactly 1
+// (its extended value 1 + 2^-53 is a tie for the double), not 1 + 2^-52.
+// EOverflow beyond the double range ("1e400"), EConvertError beyond the
+// extended one ("1e5000").
 double StrToFloat(std::string_view text);
 
 // Text to currency amount: the same syntax, the value scaled by 10^4 in
@@ -42,15 +45,21 @@ Currency StrToCurr(std::string_view text);
 // -15 -> "-0.0015".
 std::string CurrToStr(Currency amount);
 
-// General form, 15 significant digits: "0", "1200", "2.456", "0.0001",
-// "1E18", "1.5E-5", "-3.5", "NAN", "INF", "-INF".
+// General form: the exact decimal expansion cut after 18 significant digits,
+// rounded at the 16th to 15, trailing zeros dropped; scientific when the
+// value is 1E15 or more or below 0.0001. "0", "1200", "2.456", "0.0001",
+// "1E15", "1E18", "1.5E-5", "-3.5", 2.0/3 -> "0.666666666666667",
+// "NAN", "INF", "-INF".
 std::string FloatToStr(double value);
 
 // Pattern formatting. Supports "#.##" (calculator results): at most two
-// decimals, no leading zero, no trailing zeros. 0 -> "", 0.0004 -> "",
-// 0.004 -> ".00", 0.125 -> ".13", 2 -> "2", 2.456 -> "2.46", -3.5 -> "-3.5",
-// -0.004 -> ".00", -0.006 -> "-.01", 1E18 -> "1E18". An empty pattern gives
-// the general form. Any other pattern is a programming error
+// decimals, no leading zero, no trailing zeros, rounded half up on the
+// 18-digit expansion, "-" only when the value has not rounded to zero.
+// 0 -> "", 0.0004 -> "", 0.004 -> ".00", 0.125 -> ".13", 2 -> "2",
+// 2.456 -> "2.46", 2.005 (2.00499999...) -> "2", 99.995 -> "100",
+// -3.5 -> "-3.5", -0.004 -> ".00", -0.006 -> "-.01". From 1E18, NaN and
+// infinities: the general form, 1E18 -> "1E18". An empty pattern gives the
+// general form. Any other pattern is a programming error
 // (std::invalid_argument).
 std::string FormatFloat(std::string_view pattern, double value);
 

@@ -21,7 +21,10 @@ double CurrToDouble(Currency amount);
 // rounded to the nearest integer with an exact half going to the even one.
 // Outside the 64-bit range (or NaN/infinite): EInvalidOp.
 // 15.24490172... gives 152449; 229.58495 (held as 229.584949999...) gives
-// 2295849; 0.00005 exactly would give 0 and 0.00015 would give 2.
+// 2295849 (a product rounded to a double would be the tie 2295849.5);
+// 0.03125 gives 312 and 0.09375 gives 938 (exact halves, to even).
+// 922337203685477.5 gives 9223372036854775000; the next double,
+// 922337203685477.625, raises EInvalidOp.
 Currency FloatToCurr(double value);
 
 } // namespace zelvar
