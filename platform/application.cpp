@@ -120,7 +120,7 @@ void TApplication::HandleException(const std::exception& failure)
         OnException(failure);
         return;
     }
-    ShowFailureReport(Title, failure.what());
+    ShowFailureReport(Title, FailureMessage(failure));
 }
 
 void TApplication::FormActivated(TForm* form)

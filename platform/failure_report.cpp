@@ -4,6 +4,15 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "errors.h"
+
+std::string FailureMessage(const std::exception& failure)
+{
+    if (const auto* own = dynamic_cast<const zelvar::Exception*>(&failure))
+        return own->Message();
+    return failure.what();
+}
+
 std::string FailureReportText(const std::string& message)
 {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')

@@ -2,7 +2,12 @@
 // user.
 #pragma once
 
+#include <exception>
 #include <string>
+
+// A failure's message; our own failures keep theirs whole, a quoted NUL
+// included.
+std::string FailureMessage(const std::exception& failure);
 
 // The text the report shows: the failure's message, with a "." appended when
 // its last character sorts after "." (a letter or a digit), so that

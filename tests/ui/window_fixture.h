@@ -15,6 +15,7 @@
 #include "aide.h"
 #include "application.h"
 #include "calckey.h"
+#include "failure_report.h"
 
 namespace QTest {
 template <>
@@ -67,7 +68,7 @@ public:
         App->Initialize();
         App->Title = "Zelvar";
         App->OnException = [this](const std::exception& failure) {
-            Failures.push_back(failure.what());
+            Failures.push_back(FailureMessage(failure));
         };
         Calckey = App->CreateForm<TCalckey>();
         Aid = App->CreateForm<TAid>();
