@@ -98,6 +98,7 @@ void TestConversion::francToEuro_data()
     QTest::newRow("3.2798 one decimal") << "3.2798" << "0.5" << "0.5";
     QTest::newRow("0") << "0" << "0" << "0";
     QTest::newRow("-100") << "-100" << "-15.2449" << "-15.24";
+    QTest::newRow("-65.59 carries past the sign") << "-65.59" << "-9.9991" << "-10.00";
     QTest::newRow("-0.01 negative zero") << "-0.01" << "-0.0015" << "-0.00";
 }
 
