@@ -48,13 +48,40 @@ const TControlDesc CalckeyControls[] = {
      TBitBtnKind::bkHelp, ":/glyph-help.xpm"},
 };
 
+// What a screen reader says of each control. The labels are spoken by their
+// own text: the operator sign in Label1, the units, the captions.
+const TSpeechDesc CalckeySpeech[] = {
+    {"Edit", "Affichage de la calculatrice",
+     "Nombre tapé ou résultat. Chiffres et point pour taper un nombre ; + - * / du pavé "
+     "numérique pour une opération ; Entrée pour le résultat."},
+    {"Franc", "Montant en francs",
+     "Prix en francs. Flèche droite : le convertit en euros ; flèche gauche : reçoit la "
+     "conversion du montant en euros."},
+    {"Euro", "Montant en euros",
+     "Prix en euros. Flèche gauche : le convertit en francs ; flèche droite : reçoit la "
+     "conversion du montant en francs."},
+    {"Total", "Reçu en francs",
+     "Somme reçue en francs. Flèche bas : calcule la monnaie à rendre en euros."},
+    {"Rendu", "À rendre en euros",
+     "Monnaie à rendre en euros pour la somme reçue en francs, en lecture seule."},
+    {"Memo1", "Touches du calcul",
+     "Retour arrière : CE, efface le nombre tapé. Suppr : C, efface tout. Entrée : égal, "
+     "donne le résultat."},
+    {"Memo2", "Touches de conversion",
+     "Flèche droite : francs en euros. Flèche gauche : euros en francs."},
+    {"Memo3", "Touche de la monnaie à rendre",
+     "Flèche bas : monnaie à rendre en euros pour la somme reçue en francs."},
+    {"BitBtn1", "Quitter", "Ferme Zelvar. Échap ou Alt+Q."},
+    {"BitBtn2", "Aide", "Ouvre la page d'aide."},
+};
+
 } // namespace
 
 TCalckey* Calckey = nullptr;
 
 TCalckey::TCalckey()
 {
-    BuildForm(*this, CalckeyForm, CalckeyControls);
+    BuildForm(*this, CalckeyForm, CalckeyControls, CalckeySpeech);
     Edit = Component<TEdit>(*this, "Edit");
     Label1 = Component<TLabel>(*this, "Label1");
     Franc = Component<TEdit>(*this, "Franc");

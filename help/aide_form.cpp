@@ -43,13 +43,20 @@ const TControlDesc AidControls[] = {
      false, false, 1, TBitBtnKind::bkCustom, ":/glyph-back.xpm"},
 };
 
+// What a screen reader says of each control; the labels are spoken by their
+// own text.
+const TSpeechDesc AidSpeech[] = {
+    {"Memo1", "Texte d'aide", "Mode d'emploi de Zelvar et touches à utiliser."},
+    {"BitBtn1", "Retour", "Ferme l'aide et revient à la calculatrice."},
+};
+
 } // namespace
 
 TAid* Aid = nullptr;
 
 TAid::TAid()
 {
-    BuildForm(*this, AidForm, AidControls);
+    BuildForm(*this, AidForm, AidControls, AidSpeech);
     Memo1 = Component<TMemo>(*this, "Memo1");
     Label1 = Component<TLabel>(*this, "Label1");
     Label2 = Component<TLabel>(*this, "Label2");

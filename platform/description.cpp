@@ -1,5 +1,6 @@
 #include "description.h"
 
+#include <QFile>
 #include <QIcon>
 
 #include <stdexcept>
@@ -14,6 +15,16 @@ namespace {
 QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The same image drawn at twice the size, ":/glyph-help@2x.xpm" beside
+// ":/glyph-help.xpm", which Qt draws on screens of twice the density instead
+// of blowing up the small one; empty when the resources hold none.
+QString DoubleSizeImage(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QString twice = dot < 0 ? path + QStringLiteral("@2x") : path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+    return QFile::exists(twice) ? twice : QString();
 }
 
 QWidget* CreateControl(TForm& form, const TControlDesc& desc)
@@ -48,9 +59,13 @@ QWidget* CreateControl(TForm& form, const TControlDesc& desc)
         button->SetCaption(std::string(desc.Text));
         button->TabOrder = desc.TabOrder;
         if (desc.Glyph) {
-            const QIcon glyph(QString::fromUtf8(desc.Glyph));
-            button->setIcon(glyph);
+            const QString path = QString::fromUtf8(desc.Glyph);
+            QIcon glyph(path);
+            // The glyph keeps the size of its designed image at any scale.
             const QSize size = glyph.availableSizes().value(0, QSize(16, 16));
+            if (const QString twice = DoubleSizeImage(path); !twice.isEmpty())
+                glyph.addFile(twice);
+            button->setIcon(glyph);
             button->setIconSize(size);
         }
         return button;
@@ -59,9 +74,41 @@ QWidget* CreateControl(TForm& form, const TControlDesc& desc)
     throw std::logic_error("unknown control class");
 }
 
+[[noreturn]] void DamagedSpeech(const TForm& form, const char* name, const char* what)
+{
+    throw std::logic_error(std::string("Speech row of ") + form.objectName().toStdString() + "." + name
+                           + ": " + what);
+}
+
+void GiveSpeech(TForm& form, const TControlDesc* controls, std::size_t count, const TSpeechDesc* speech,
+                std::size_t speechCount)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const TControlDesc& control = controls[i];
+        const TSpeechDesc* row = nullptr;
+        for (std::size_t j = 0; j < speechCount && !row; ++j)
+            if (std::string_view(speech[j].Name) == control.Name)
+                row = &speech[j];
+        if (control.Class == TControlClass::Label) {
+            if (row)
+                DamagedSpeech(form, control.Name, "a label is spoken by its own text");
+            continue;
+        }
+        if (!row || row->AccessibleName.empty())
+            DamagedSpeech(form, control.Name, "missing");
+        auto* widget = form.findChild<QWidget*>(QString::fromUtf8(control.Name), Qt::FindDirectChildrenOnly);
+        widget->setAccessibleName(ToQString(row->AccessibleName));
+        widget->setAccessibleDescription(ToQString(row->Description));
+    }
+    for (std::size_t j = 0; j < speechCount; ++j)
+        if (!form.findChild<QWidget*>(QString::fromUtf8(speech[j].Name), Qt::FindDirectChildrenOnly))
+            DamagedSpeech(form, speech[j].Name, "no such control");
+}
+
 } // namespace
 
-void BuildForm(TForm& form, const TFormDesc& desc, const TControlDesc* controls, std::size_t count)
+void BuildForm(TForm& form, const TFormDesc& desc, const TControlDesc* controls, std::size_t count,
+               const TSpeechDesc* speech, std::size_t speechCount)
 {
     form.setObjectName(QString::fromUtf8(desc.Name));
     form.setWindowTitle(ToQString(desc.Caption));
@@ -88,6 +135,7 @@ void BuildForm(TForm& form, const TFormDesc& desc, const TControlDesc* controls,
             control->setGeometry(row.Left, row.Top, row.Width, row.Height);
         }
     }
+    GiveSpeech(form, controls, count, speech, speechCount);
 }
 
 template <class Control>

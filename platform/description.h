@@ -26,6 +26,15 @@ struct TControlDesc {
     const char* Glyph = nullptr;  // resource path of a button's image
 };
 
+// What a screen reader says of a control, in French: its name and what it is
+// for. Labels have none: their own text is what is spoken, so a name would
+// hide what they show (the operator sign of the calculator's display).
+struct TSpeechDesc {
+    const char* Name;  // component name
+    std::string_view AccessibleName;
+    std::string_view Description;
+};
+
 struct TFormDesc {
     const char* Name;
     std::string_view Caption;
@@ -36,14 +45,19 @@ struct TFormDesc {
     const char* Icons[3];  // resource paths of the window icon's images
 };
 
-// Gives the form its properties and creates its controls in order. Each
-// control's object name is its component name.
-void BuildForm(TForm& form, const TFormDesc& desc, const TControlDesc* controls, std::size_t count);
+// Gives the form its properties, creates its controls in order and gives
+// them what a screen reader says of them. Each control's object name is its
+// component name. Every control but the labels needs a speech row, and a
+// row for a label or for no control at all is refused: either is a damaged
+// description and fails at once.
+void BuildForm(TForm& form, const TFormDesc& desc, const TControlDesc* controls, std::size_t count,
+               const TSpeechDesc* speech, std::size_t speechCount);
 
-template <std::size_t N>
-void BuildForm(TForm& form, const TFormDesc& desc, const TControlDesc (&controls)[N])
+template <std::size_t N, std::size_t S>
+void BuildForm(TForm& form, const TFormDesc& desc, const TControlDesc (&controls)[N],
+               const TSpeechDesc (&speech)[S])
 {
-    BuildForm(form, desc, controls, N);
+    BuildForm(form, desc, controls, N, speech, S);
 }
 
 // The control of that name, of the expected class; a description that does

@@ -46,6 +46,8 @@ private slots:
     void autoSizedLabels();
     void legendsAndHelpText();
     void buttons();
+    void glyphs_data();
+    void glyphs();
     void tabCycle();
 };
 
@@ -273,10 +275,42 @@ void TestMainWindow::buttons()
     QVERIFY(!main.BitBtn2->Cancel);
     QCOMPARE(main.BitBtn2->Accelerator(), TChar(0));
     QVERIFY(!zelvar.Help().BitBtn1->Cancel);
-    QCOMPARE(main.BitBtn1->icon().availableSizes(), QList<QSize>{QSize(18, 18)});
-    QCOMPARE(main.BitBtn2->icon().availableSizes(), QList<QSize>{QSize(18, 18)});
-    QCOMPARE(zelvar.Help().BitBtn1->icon().availableSizes(), QList<QSize>{QSize(16, 16)});
     QCOMPARE(QApplication::windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
+}
+
+void TestMainWindow::glyphs_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("image");
+
+    QTest::newRow("Quitter") << "Calckey" << "BitBtn1" << QSize(18, 18) << ":/glyph-cancel";
+    QTest::newRow("Aide") << "Calckey" << "BitBtn2" << QSize(18, 18) << ":/glyph-help";
+    QTest::newRow("Retour") << "Aid" << "BitBtn1" << QSize(16, 16) << ":/glyph-back";
+}
+
+// A glyph keeps its designed size, and a screen of twice the density gets
+// the image drawn at twice the size, not the small one blown up.
+void TestMainWindow::glyphs()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, button);
+    QFETCH(QSize, size);
+    QFETCH(QString, image);
+
+    WindowFixture zelvar(false);
+    auto* glyphButton = FormNamed(zelvar, form).findChild<QPushButton*>(button);
+    QVERIFY(glyphButton);
+    const QIcon glyph = glyphButton->icon();
+    QCOMPARE(glyphButton->iconSize(), size);
+    QCOMPARE(glyph.availableSizes(), (QList<QSize>{size, size * 2}));
+    const QImage designed(image + ".xpm");
+    const QImage twice(image + "@2x.xpm");
+    QCOMPARE(twice.size(), size * 2);
+    const auto format = QImage::Format_ARGB32_Premultiplied;
+    QCOMPARE(glyph.pixmap(size, 1.0).toImage().convertToFormat(format), designed.convertToFormat(format));
+    QCOMPARE(glyph.pixmap(size, 2.0).toImage().convertToFormat(format), twice.convertToFormat(format));
 }
 
 void TestMainWindow::tabCycle()
