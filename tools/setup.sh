@@ -8,6 +8,7 @@ ZELVAR_PACKAGES=(
     qt6-base-dev libgl-dev
     fonts-liberation2 fonts-dancingscript
     locales-all
+    desktop-file-utils appstream dpkg-dev man-db
 )
 
 zelvar_install_missing() {

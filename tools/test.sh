@@ -19,3 +19,4 @@ cmake --build "$sanitized" -j"$(nproc)"
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$sanitized" --output-on-failure --timeout 300
+bash "$ZELVAR_ROOT/tools/check_install.sh" "$build"
