@@ -12,6 +12,7 @@
 #include "extended.h"
 #include "failure_report.h"
 #include "form.h"
+#include "images.h"
 #include "keyboard_model.h"
 
 TApplication* Application = nullptr;
@@ -39,10 +40,8 @@ void TApplication::Initialize()
     zelvar::InitFloatingPoint();
     // One look everywhere, whatever the desktop's theme.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/mainicon-16.xpm"));
-    icon.addFile(QStringLiteral(":/mainicon-32.xpm"));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(
+        XpmIcon({QStringLiteral(":/mainicon-16.xpm"), QStringLiteral(":/mainicon-32.xpm")}));
     QApplication::setQuitOnLastWindowClosed(false);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "edit.h"
+#include "images.h"
 #include "label.h"
 #include "memo.h"
 
@@ -60,11 +61,12 @@ QWidget* CreateControl(TForm& form, const TControlDesc& desc)
         button->TabOrder = desc.TabOrder;
         if (desc.Glyph) {
             const QString path = QString::fromUtf8(desc.Glyph);
-            QIcon glyph(path);
+            const QPixmap image = ReadXpm(path);
+            QIcon glyph(image);
             // The glyph keeps the size of its designed image at any scale.
-            const QSize size = glyph.availableSizes().value(0, QSize(16, 16));
+            const QSize size = image.isNull() ? QSize(16, 16) : image.size();
             if (const QString twice = DoubleSizeImage(path); !twice.isEmpty())
-                glyph.addFile(twice);
+                glyph.addPixmap(ReadXpm(twice));
             button->setIcon(glyph);
             button->setIconSize(size);
         }
@@ -119,7 +121,7 @@ void BuildForm(TForm& form, const TFormDesc& desc, const TControlDesc* controls,
     QIcon icon;
     for (const char* image : desc.Icons)
         if (image)
-            icon.addFile(QString::fromUtf8(image));
+            icon.addPixmap(ReadXpm(QString::fromUtf8(image)));
     form.setWindowIcon(icon);
 
     for (std::size_t i = 0; i < count; ++i) {

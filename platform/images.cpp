@@ -1,0 +1,19 @@
+#include "images.h"
+
+#include <QImageReader>
+
+QPixmap ReadXpm(const QString& path)
+{
+    QImageReader reader(path, "xpm");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+QIcon XpmIcon(std::initializer_list<QString> paths)
+{
+    QIcon icon;
+    for (const QString& path : paths)
+        if (const QPixmap image = ReadXpm(path); !image.isNull())
+            icon.addPixmap(image);
+    return icon;
+}

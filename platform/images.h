@@ -1,0 +1,17 @@
+// Zelvar's images are XPM resources, read by Qt's own XPM reader alone.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+#include <initializer_list>
+
+// The image at path (":/calckey.xpm"); null when there is none. Qt's image
+// reader, left to guess, first loads every image-format plug-in (JPEG, GIF,
+// ICO...) to ask each whether it reads XPM: start-up time and memory spent
+// on formats Zelvar never uses.
+QPixmap ReadXpm(const QString& path);
+
+// An icon holding each of the images that exist among paths.
+QIcon XpmIcon(std::initializer_list<QString> paths);
