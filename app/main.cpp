@@ -13,6 +13,9 @@
 int main(int argc, char* argv[])
 {
     QApplication qt(argc, argv);
+    // Ties the windows to the menu entry zelvar.desktop (its name and icon
+    // on Wayland task bars).
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelvar"));
     TApplication application;
     try {
         application.Initialize();
