@@ -118,11 +118,11 @@ void BuildForm(TForm& form, const TFormDesc& desc, const TControlDesc* controls,
     form.SetDesignedBounds(desc.Left, desc.Top, desc.Width, desc.Height);
     form.setAutoFillBackground(true);
     ApplyLook(form, desc.Font, desc.Color);
-    QIcon icon;
+    QStringList icons;
     for (const char* image : desc.Icons)
         if (image)
-            icon.addPixmap(ReadXpm(QString::fromUtf8(image)));
-    form.setWindowIcon(icon);
+            icons << QString::fromUtf8(image);
+    form.setWindowIcon(XpmIcon(icons));
 
     for (std::size_t i = 0; i < count; ++i) {
         const TControlDesc& row = controls[i];

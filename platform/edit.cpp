@@ -31,10 +31,8 @@ bool TEdit::WantsKey(Word key) const
 
 void TEdit::DefaultKeyDown(const QKeyEvent& event)
 {
-    if (!IsEditingKey(event))
-        return;
-    QKeyEvent plain = WithoutText(event);
-    keyPressEvent(&plain);
+    if (std::optional<QKeyEvent> key = EditingKey(event))
+        keyPressEvent(&*key);
 }
 
 void TEdit::DefaultChar(TChar ch)

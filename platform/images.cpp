@@ -9,7 +9,7 @@ QPixmap ReadXpm(const QString& path)
     return QPixmap::fromImage(reader.read());
 }
 
-QIcon XpmIcon(std::initializer_list<QString> paths)
+QIcon XpmIcon(const QStringList& paths)
 {
     QIcon icon;
     for (const QString& path : paths)

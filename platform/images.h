@@ -3,9 +3,7 @@
 
 #include <QIcon>
 #include <QPixmap>
-#include <QString>
-
-#include <initializer_list>
+#include <QStringList>
 
 // The image at path (":/calckey.xpm"); null when there is none. Qt's image
 // reader, left to guess, first loads every image-format plug-in (JPEG, GIF,
@@ -14,4 +12,4 @@
 QPixmap ReadXpm(const QString& path);
 
 // An icon holding each of the images that exist among paths.
-QIcon XpmIcon(std::initializer_list<QString> paths);
+QIcon XpmIcon(const QStringList& paths);

@@ -36,10 +36,8 @@ bool TMemo::WantsKey(Word key) const
 
 void TMemo::DefaultKeyDown(const QKeyEvent& event)
 {
-    if (!IsEditingKey(event))
-        return;
-    QKeyEvent plain = WithoutText(event);
-    keyPressEvent(&plain);
+    if (std::optional<QKeyEvent> key = EditingKey(event))
+        keyPressEvent(&*key);
 }
 
 void TMemo::DefaultChar(TChar ch)

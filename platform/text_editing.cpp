@@ -4,7 +4,7 @@
 
 namespace text_editing {
 
-bool IsEditingKey(const QKeyEvent& event)
+std::optional<QKeyEvent> EditingKey(const QKeyEvent& event)
 {
     switch (event.key()) {
     case Qt::Key_Left:
@@ -17,16 +17,12 @@ bool IsEditingKey(const QKeyEvent& event)
     case Qt::Key_PageDown:
     case Qt::Key_Delete:
     case Qt::Key_Insert:
-        return true;
+        return std::optional<QKeyEvent>(std::in_place, event.type(), event.key(),
+                                        event.modifiers(), QString(),
+                                        event.isAutoRepeat());
     default:
-        return false;
+        return std::nullopt;
     }
-}
-
-QKeyEvent WithoutText(const QKeyEvent& event)
-{
-    return QKeyEvent(event.type(), event.key(), event.modifiers(), QString(),
-                     event.isAutoRepeat());
 }
 
 } // namespace text_editing

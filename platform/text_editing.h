@@ -2,9 +2,11 @@
 // does once the handlers have let it through.
 #pragma once
 
-#include "vcl_types.h"
+#include <QKeyEvent>
 
-class QKeyEvent;
+#include <optional>
+
+#include "vcl_types.h"
 
 namespace text_editing {
 
@@ -17,12 +19,10 @@ inline constexpr TChar PasteChar = 22;     // Ctrl+V
 inline constexpr TChar CutChar = 24;       // Ctrl+X
 inline constexpr TChar UndoChar = 26;      // Ctrl+Z
 
-// True for the keys a text box handles at key-down: caret moves, Delete and
-// Insert. Everything that types goes through the character instead.
-bool IsEditingKey(const QKeyEvent& event);
-
-// A copy of the event without its text, so that a text box's own key
-// processing moves the caret but never types.
-QKeyEvent WithoutText(const QKeyEvent& event);
+// The key a text box handles at key-down (caret moves, Delete, Insert), as
+// an event without its text, so that the box's own key processing moves the
+// caret but never types; nothing for any other key, which goes through the
+// character instead.
+std::optional<QKeyEvent> EditingKey(const QKeyEvent& event);
 
 } // namespace text_editing

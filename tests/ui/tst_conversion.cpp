@@ -8,19 +8,6 @@
 
 namespace {
 
-QStringList Reported(WindowFixture& zelvar)
-{
-    QStringList messages;
-    for (const std::string& failure : zelvar.TakeFailures())
-        messages << QString::fromStdString(failure);
-    return messages;
-}
-
-QString Message(const char* text)
-{
-    return QStringLiteral("'%1' is not a valid floating point value").arg(QString::fromUtf8(text));
-}
-
 // Puts a text into a box, as left by typing it, and the focus there.
 void Put(TEdit* box, const QString& text)
 {

@@ -14,19 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QStringList Reported(WindowFixture& zelvar)
-{
-    QStringList messages;
-    for (const std::string& failure : zelvar.TakeFailures())
-        messages << QString::fromStdString(failure);
-    return messages;
-}
-
-QString Message(const QString& text)
-{
-    return QStringLiteral("'%1' is not a valid floating point value").arg(text);
-}
-
 QString TextOf(const TEdit* box)
 {
     return QString::fromStdString(box->Text());

@@ -58,6 +58,17 @@ inline bool WaitActive(QWidget& window)
     return QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 2000);
 }
 
+class WindowFixture;
+
+// The failure messages reported since the last call, as texts.
+QStringList Reported(WindowFixture& zelvar);
+
+// The conversion error's message for a text.
+inline QString Message(const QString& text)
+{
+    return QStringLiteral("'%1' is not a valid floating point value").arg(text);
+}
+
 class WindowFixture {
 public:
     // Builds the windows; with show, shows the main window and waits until
@@ -111,3 +122,11 @@ public:
 private:
     std::unique_ptr<TApplication> App;
 };
+
+inline QStringList Reported(WindowFixture& zelvar)
+{
+    QStringList messages;
+    for (const std::string& failure : zelvar.TakeFailures())
+        messages << QString::fromStdString(failure);
+    return messages;
+}
