@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Zelvar as it starts, plus one application event filter that times each
 // key: from the moment Qt hands the key press to the program to the end of
 // the repaint pass that follows it (the changed box painted and the window

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 /* map_watch NAME SETTLE_MS PROGRAM [ARGS...]
  * Starts PROGRAM and prints, on one line, the milliseconds from its exec to
  * the MapNotify of a top-level window titled NAME, the window's size, and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zelvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up and memory benchmark, run by hand (never by CI):
 #   bash bench/run.sh [N]       (N runs of each program, 21 by default)
 # Under a private Xvfb, starts Zelvar, the bare window and the bare window

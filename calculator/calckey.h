@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window: the calculator display, the franc and euro boxes, the
 // change computation, the key legends, and the Quit and Help buttons. It
 // holds every piece of the calculator's and the conversions' state.

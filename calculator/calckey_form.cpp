@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window as designed: its properties and controls, in creation
 // order (which is also their stacking order), and the events bound to its
 // handlers.

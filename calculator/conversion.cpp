@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Franc-euro conversion and the change to give back. Every step is done in
 // extended and rounded to a double only where it is stored into a field; the
 // next step starts from the stored double. 35 euros show why: their franc

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyboard calculator: the character filter of the display, the command
 // keys shared by the four amount boxes, the re-reading of the amounts at
 // every key release, the reset on activation and the transient messages.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Brings a work text written by the currency conversion (at most four
 // decimals, no trailing zeros, no point for a whole amount) to two decimals,
 // working on its digits: halves go away from zero and the sign stays, even

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Zelvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package, built by CPack from the install rules:
 #   cpack -G DEB --config <build>/CPackConfig.cmake
 set(CPACK_GENERATOR DEB)

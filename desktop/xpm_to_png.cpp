@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Build-time helper: writes an XPM drawing as PNG, for the icon theme, which
 // takes PNG. The XPM stays the one drawing of each image.
 #include <QImage>

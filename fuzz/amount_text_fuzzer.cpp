@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzzing the amount texts. Every input is read whole as a text by the three
 // readers (TextToExtended, StrToFloat, StrToCurr); the amounts it yields, and
 // the first 8 bytes taken as the bits of a double and of a currency amount,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help window: one fixed page of help in French, shown beside the main
 // window and only ever hidden, so it keeps its place, size and text.
 #pragma once

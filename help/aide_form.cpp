@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help window as designed: its properties and controls, in creation
 // order.
 #include "aide.h"

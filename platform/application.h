@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // TApplication: the program's one application object. It holds the title and
 // the main window (the first form created), runs the message loop, takes the
 // quit request in queue order, handles the pending messages on demand, and

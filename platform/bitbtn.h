@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // TBitBtn: a push button with a glyph. Its kind gives it a role: the cancel
 // button is what Escape presses; the help kind only brings its glyph.
 // A "&" in the caption marks the accelerator letter.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Window descriptions: a window and its controls as data, one row a
 // control, in creation order, read by one function that builds them. The
 // tables in calculator/ and help/ are the single place to compare with the

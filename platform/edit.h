@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // TEdit: a single-line text box. Its text is read and written whole; its
 // key events follow the keyboard model (key-down, character, key-up).
 #pragma once

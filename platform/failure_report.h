@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The failure report: how a failure raised in an event handler reaches the
 // user.
 #pragma once

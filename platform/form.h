@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // TForm: a top-level window of the program. It owns its controls, knows
 // their tab order, takes the dialog keys (Tab, Escape, Enter, the arrows on
 // a button) and the accelerators, and reports its activation.

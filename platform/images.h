@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Zelvar's images are XPM resources, read by Qt's own XPM reader alone.
 #pragma once
 

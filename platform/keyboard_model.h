@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyboard model of the windows, on top of Qt's key events:
 //  1. dialog keys first (Tab, Escape, Enter, arrows on a button): a key the
 //     window takes reaches no key handler;

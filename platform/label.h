@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // TLabel: a line of text drawn on the window, opaque, never focused.
 #pragma once
 

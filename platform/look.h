@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fonts and colours of the controls, from the names the window descriptions
 // use to what a Linux desktop has.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // TMemo: a multi-line text box that wraps its lines, takes Enter as a new
 // line and ignores Escape; Tab still moves the focus on.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Character processing shared by the text boxes: what a typed character
 // does once the handlers have let it through.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The small vocabulary the windows are written in: senders, key codes,
 // modifier sets, colours, and the event signatures of the controls.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Key codes as the handlers see them: the classic virtual-key numbers, the
 // keypad kept apart from the main keyboard.
 #pragma once

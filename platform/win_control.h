@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What every focusable control offers the keyboard model: its key events,
 // its place in the tab order, the keys it takes before the window's dialog
 // keys, and its own processing of key-downs, characters and key-ups.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Amount texts: Zelvar's own conversions between numbers and their texts.
 // "." is always the decimal separator, there is never a thousands separator,
 // and neither the C locale nor iostreams are involved, so a "," locale

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A minimal arbitrary-size unsigned integer, just what the exact scaling of
 // a decimal text by a power of ten needs: products by small factors, shifts,
 // comparison and subtraction. Internal to the run-time.

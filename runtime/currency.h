@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The currency amount: a signed 64-bit count of ten-thousandths, from
 // -922337203685477.5808 to 922337203685477.5807 units.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The decimal digits of a double, as the number-to-text conversions see them.
 // Internal to the run-time.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The failures Zelvar raises. Each is thrown where it happens and caught
 // only at the event boundary, which shows the message to the user.
 #pragma once

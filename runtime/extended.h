@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Extended arithmetic: the 80-bit x87 format (64-bit significand), rounding
 // to nearest with ties to even. Every intermediate result of the calculator
 // and of the conversions is computed here and rounded to a double only where

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Doubles into texts: FloatToStr (the general form) and FormatFloat ("#.##").
 #include <array>
 #include <charconv>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The syntax of an amount text, separated from its arithmetic.
 // Internal to the run-time.
 #pragma once

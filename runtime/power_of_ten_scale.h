@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Scaling an extended value by a power of ten as ONE correctly rounded
 // operation (nearest, ties to even), the last step of reading a decimal text.
 // Internal to the run-time.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Rounding an extended value to a 64-bit integer, an exact half going to the
 // even neighbour: the step shared by the two ways into a currency amount.
 // Internal to the run-time.

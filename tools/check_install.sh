@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zelvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks Zelvar as a desktop program: installs it into a scratch folder and
 # checks what lands there (the files, the menu entry, the software-centre
 # description, the manual page, the icon sizes), builds the .deb and checks

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zelvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the amount texts with libFuzzer: tools/fuzz.sh [SECONDS] (60 by
 # default; tools/test.sh runs it for 60). Needs clang and its run-time
 # libraries, installed here only, as nothing else in Zelvar uses them.

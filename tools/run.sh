@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zelvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Zelvar and starts it.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zelvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's pictures: the main window after a typical use, and the
 # help window, under a virtual display. Needs xvfb, xdotool and imagemagick.
 # With ZELVAR_SCALE=2 Qt draws everything at twice the size, as on a HiDPI

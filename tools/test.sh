@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zelvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Zelvar with its tests and runs every one of them, headless: once in
 # the normal build, once built with the address and undefined-behaviour
 # sanitizers (leaks checked at exit), and fuzzes the amount texts for a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardstick: an empty top-level window of the main window's size,
 // titled "Bare". With --text it holds one label in the default font, which
 // shows what drawing any text costs at all (font configuration, FreeType,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Shared by the run-time suites: the locale rows every suite runs under,
 // exact comparison of extended values, and capture of Zelvar's failures.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The currency amount (signed 64-bit ten-thousandths) and its conversions:
 // from a text, to a text, from a double and back to a double.
 #include <QtTest>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Extended arithmetic: rounding to nearest even in the 64-bit significand,
 // and the failures raised exactly where the x87 would raise them.
 #include <QtTest>

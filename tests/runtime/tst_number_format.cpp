@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Doubles into texts: the general form (15 significant digits) and the
 // calculator's "#.##" pattern. Both start from the exact decimal expansion
 // cut after the 18th significant digit, never rounded there.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Text to amount: the syntax, digit-by-digit accumulation in extended, one
 // correctly rounded scaling by a power of ten, the exponent's "below 500"
 // rule, the range limits and the conversion error quoting the text.

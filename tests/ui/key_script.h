@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Key sequences written as text, for test tables. Tokens are separated by
 // spaces; a named key is one of the names below, anything else types its
 // characters one by one on the main keyboard. A name may carry modifiers:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader gets from the windows through Qt's accessibility
 // interfaces: a French name and description for every control, the labels
 // spoken by their own text, and the amount boxes' texts. (The offscreen

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Franc-euro conversion and change on the arrow keys, on the real window.
 // The arrow is held down while the conversion's own results are checked:
 // its release re-reads Edit, Franc and Euro into the fields.

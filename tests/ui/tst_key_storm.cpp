@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A storm of seeded random keys on the real main window: digits, points,
 // letters, operators, the command keys, arrows and Tab, with and without
 // modifiers. The focus is kept among the four amount boxes and Rendu: when a

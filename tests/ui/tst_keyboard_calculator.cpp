@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyboard calculator on the real window: the display's filter, the
 // command keys, the pending operation, the re-reading of the amounts at
 // every key release, the reset on activation and the transient messages.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyboard model of the windows: key codes with the keypad apart, the
 // character queued before the key-down handler, the control's own
 // processing skipped after a failed handler, dialog keys that reach no

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's life: the ways it ends and the keys that must not end it,
 // the help window shown, hidden and closed, the main window's activation,
 // and the failure report.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The two windows as designed: every control at its place and size, with its
 // colours, font, text, read-only state and tab order; the legends and the
 // help text exactly; the Tab cycle.

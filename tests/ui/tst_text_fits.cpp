@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every text shows whole in its control, at the scale the test is run with
 // (registered at scale 1 and at scale 2, as on a screen of twice the
 // density): the windows keep their designed sizes in device-independent

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A fresh Zelvar on the offscreen platform for each test: the application
 // object, the main window and the hidden help window, created as at
 // start-up, with failures recorded instead of shown in a box. Keys go to the
