@@ -12,6 +12,9 @@ namespace {
 constexpr TColor Parchment = 0xD9C0A6;
 constexpr TFontDesc WindowFont{"MS Sans Serif", 11, clWindowText};
 
+// The text exactly as the program has always shown it, its slips included
+// ("monaie", "rapelées", "reglé", "icones", "de champs en champs"): leave
+// them as they stand.
 constexpr std::string_view HelpText =
     "Zelvar est une calculatrice simple qui ne s'encombre pas de souris...\n"
     "Tout est réalisé au clavier (plus rapide)\n"

@@ -3,8 +3,8 @@
 
 // Amount texts: Zelvar's own conversions between numbers and their texts.
 // "." is always the decimal separator, there is never a thousands separator,
-// and neither the C locale nor iostreams are involved, so a "," locale
-// changes nothing.
+// and neither the C locale nor iostreams are involved, so no locale's
+// separator, "," or a two-byte one, changes anything.
 #pragma once
 
 #include <string>

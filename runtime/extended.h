@@ -24,7 +24,9 @@ namespace zelvar {
 
 using Extended = long double;
 
-// Fixes the rounding mode (to nearest, ties to even) for the whole run.
+// Fixes, for the whole run, the rounding mode (to nearest, ties to even),
+// the x87 precision (the full 64-bit significand) and masks every
+// floating-point trap, so that only the explicit checks below report.
 void InitFloatingPoint();
 
 Extended Add(Extended a, Extended b);

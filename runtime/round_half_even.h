@@ -14,8 +14,10 @@
 namespace zelvar {
 
 // 65495.5 -> 65496, 1000000.5 -> 1000000, -2.5 -> -2, 2.50000001 -> 3.
-// Nothing for NaN, infinities, and results outside [-2^63, 2^63 - 1]
-// (9223372036854775807.5 is out, -9223372036854775808.4 is in).
+// Nothing for NaN, infinities, and results outside [-2^63, 2^63 - 1]. At
+// the limits the tie decides: 9223372036854775807.5 goes to the even 2^63
+// and is out; -9223372036854775807.5 goes to the even -2^63 and is in.
+// (Both are held exactly: below 2^63 extended values step by 1/2.)
 std::optional<std::int64_t> RoundHalfEvenToInt64(Extended value);
 
 } // namespace zelvar
