@@ -22,22 +22,27 @@ Q_DECLARE_METATYPE(std::string)
 enum class Failure { None, Convert, Overflow, ZeroDivide, InvalidOp };
 Q_DECLARE_METATYPE(Failure)
 
-// Each suite runs once under the C locale and once under a locale whose
-// decimal separator is ",": the conversions must not notice the difference.
+// Each suite runs under the C locale, under a locale whose decimal separator
+// is "," and under one whose separator takes two bytes in UTF-8 (U+066B,
+// the Arabic decimal separator): the conversions must not notice any of them.
 inline void AddLocaleRows()
 {
     QTest::addColumn<QByteArray>("locale");
-    QTest::newRow("C locale") << QByteArray("C");
-    QTest::newRow("comma locale fr_FR") << QByteArray("fr_FR.UTF-8");
+    QTest::addColumn<QByteArray>("separator");
+    QTest::newRow("C locale") << QByteArray("C") << QByteArray(".");
+    QTest::newRow("comma locale fr_FR") << QByteArray("fr_FR.UTF-8") << QByteArray(",");
+    QTest::newRow("two-byte separator ps_AF") << QByteArray("ps_AF.UTF-8") << QByteArray("\xd9\xab");
 }
 
+// Sets the row's locale and checks that it is really in force, with its
+// separator, so that a missing locale cannot pass as the C one.
 inline void ApplyLocaleRow()
 {
     QFETCH_GLOBAL(QByteArray, locale);
+    QFETCH_GLOBAL(QByteArray, separator);
     QVERIFY2(std::setlocale(LC_ALL, locale.constData()) != nullptr,
              "locale not installed: " + locale);
-    if (locale != "C")
-        QCOMPARE(std::localeconv()->decimal_point[0], ',');
+    QCOMPARE(QByteArray(std::localeconv()->decimal_point), separator);
 }
 
 inline QByteArray Hex(long double value)

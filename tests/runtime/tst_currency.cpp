@@ -56,6 +56,10 @@ private slots:
         accept("one and a half units", "0.00015", 2);
         accept("two and a half units", "0.00025", 2);
         accept("negative two and a half units", "-0.00025", -2);
+        // -3.5 and -3.6 units: the even neighbour and the nearest are both
+        // -4, away from zero.
+        accept("negative half away from zero to even", "-0.00035", -4);
+        accept("negative rounds away from zero", "-0.00036", -4);
         accept("tiny", "1e-300", 0);
         accept("1E14", "1e14", 1000000000000000000);
         reject("1E15", "1e15");

@@ -99,6 +99,11 @@ private slots:
         QTest::newRow("-9.996") << -9.996 << QByteArray("-10");
         QTest::newRow("-3.5") << -3.5 << QByteArray("-3.5");
         QTest::newRow("1234567.891") << 1234567.891 << QByteArray("1234567.89");
+        // Doubles near 1E15 are 1/8 apart, so these are exact. Their 19th
+        // significant digit is the 5 of the third decimal: cut after the
+        // 18th it is gone and nothing raises the second decimal.
+        QTest::newRow("19th digit dropped, not rounded") << 1000000000000000.125 << QByteArray("1000000000000000.12");
+        QTest::newRow("19th digit dropped after a 7") << 1000000000000000.375 << QByteArray("1000000000000000.37");
         QTest::newRow("1E17") << 1e17 << QByteArray("100000000000000000");
         QTest::newRow("largest double below 1E18") << 999999999999999872.0 << QByteArray("999999999999999872");
         QTest::newRow("1E18") << 1e18 << QByteArray("1E18");

@@ -60,6 +60,17 @@ private slots:
         accept("largest exact power 1E27", "1e27", 1e27L);
         accept("first inexact power 1E28", "1e28", 1e28L);
         accept("1E-28", "1e-28", 1e-28L);
+        // Beyond 10^27 no power of ten is exact; these are the correctly
+        // rounded values, worked out with exact rationals: 9 * 10^28 is
+        // 0x916720a817a68ab4.c8 * 2^33 and rounds up; 3 * 10^-28 is
+        // 0xbe25c875e240978a.28... * 2^-155 and rounds down. Scaling by
+        // 10^28 rounded to extended first would give ...ab4 and ...78b.
+        accept("9E28", "9E28", 0x916720a817a68ab5p33L);
+        accept("3E-28", "3E-28", 0xbe25c875e240978ap-155L);
+        // 971513 * 10^29 is 0x95af6e6522956ac4.90da... * 2^53: the two bits
+        // after the last kept one read as a tie, which would go to the even
+        // ...ac4; the bits below them decide for ...ac5.
+        accept("tie decided by the lower bits 971513E29", "971513E29", 0x95af6e6522956ac5p53L);
         accept("nineteen digits", "9223372036854775807", 9223372036854775807.0L);
         accept("eighteen decimals", "0.123456789012345678", 0.123456789012345678L);
         // 21 digits: 10000000000000001110 is exact; times ten lands on a tie
