@@ -131,6 +131,14 @@ void TestConversion::euroToFranc_data()
     QTest::newRow("15.24") << "15.24" << "99.9678" << "99.97";
     QTest::newRow("152.45") << "152.45" << "1000.0064" << "1000.01";
     QTest::newRow("-10") << "-10" << "-65.5957" << "-65.60";
+    // The only three amounts from 0.01 to 20000.00 euros whose franc text
+    // depends on the rate being held in extended, found by exact rational
+    // arithmetic over every cent: each product lies so near the half
+    // ten-thousandth that the rate rounded to a double gives ...1349 and
+    // the box one cent less.
+    QTest::newRow("15035 needs the extended rate") << "15035" << "98623.135" << "98623.14";
+    QTest::newRow("17035 needs the extended rate") << "17035" << "111742.275" << "111742.28";
+    QTest::newRow("19035 needs the extended rate") << "19035" << "124861.415" << "124861.42";
 }
 
 void TestConversion::euroToFranc()
@@ -168,6 +176,9 @@ void TestConversion::change_data()
     QTest::newRow("price 100 paid 200") << "15.24" << 15.24 << "200" << "30.49" << "15.25";
     QTest::newRow("exact payment") << "15.24" << 15.24 << "100" << "15.24" << "0";
     QTest::newRow("payment below price") << "15.24" << 15.24 << "50" << "7.62" << "-7.62";
+    // 9.15 - 15.24 in doubles is -6.08999999999999985789..., which times
+    // 10000 lies just above -60900: the amount rounds away from zero.
+    QTest::newRow("negative change rounds away from zero") << "15.24" << 15.24 << "60" << "9.15" << "-6.09";
     QTest::newRow("price 45.9 paid 50") << "7.00" << 7.0 << "50" << "7.62" << "0.62";
     QTest::newRow("no price") << "" << 0.0 << "200" << "30.49" << "30.49";
     QTest::newRow("hand-typed price") << "15.245" << 15.245 << "200" << "30.49" << "15.245";

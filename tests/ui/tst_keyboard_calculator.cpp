@@ -27,6 +27,9 @@ QString CaptionOf(const TLabel* label)
     return QString::fromStdString(label->Caption());
 }
 
+// The pause as the program ships it, taken before any test changes it.
+const std::chrono::milliseconds ShippedPause = TCalckey::MessagePause;
+
 const QString DivisionByZero = QString::fromUtf8("Division par zéro");
 const QString OnePoint = QStringLiteral("Une seule virgule suffit !");
 
@@ -77,6 +80,7 @@ private slots:
     void init();
     void cleanup();
 
+    void shippedMessagePause();
     void typicalUse();
     void keySequences_data();
     void keySequences();
@@ -97,7 +101,12 @@ void TestKeyboardCalculator::init()
 
 void TestKeyboardCalculator::cleanup()
 {
-    TCalckey::MessagePause = 1500ms;
+    TCalckey::MessagePause = ShippedPause;
+}
+
+void TestKeyboardCalculator::shippedMessagePause()
+{
+    QCOMPARE(ShippedPause, 1500ms);
 }
 
 // A price of 100 francs paid with 200 francs.
@@ -144,6 +153,11 @@ void TestKeyboardCalculator::keySequences_data()
     // Operations and the result read back as the next entry.
     QTest::newRow("add") << "12 KP+ 3 Enter" << "15" << "=" << "" << none;
     QTest::newRow("enter again shows the last result") << "12 KP+ 3 Enter Enter" << "15" << "=" << "" << none;
+    // Enter clears the operation: repeated, the subtraction would give
+    // 0 - -2 = 2, the product 0 * 6 and the quotient 0 / 4, both empty.
+    QTest::newRow("enter again after a subtraction") << "3 KP- 5 Enter Enter" << "-2" << "=" << "" << none;
+    QTest::newRow("enter again after a product") << "2 KP* 3 Enter Enter" << "6" << "=" << "" << none;
+    QTest::newRow("enter again after a division") << "8 KP/ 2 Enter Enter" << "4" << "=" << "" << none;
     QTest::newRow("subtract to negative") << "3 KP- 5 Enter" << "-2" << "=" << "" << none;
     QTest::newRow("negative result goes on") << "3 KP- 5 Enter KP* 4 Enter" << "-8" << "=" << "" << none;
     QTest::newRow("divide to two decimals") << "10 KP/ 3 Enter" << "3.33" << "=" << "" << none;
@@ -255,6 +269,11 @@ void TestKeyboardCalculator::keysInFranc_data()
         << "Tab 12a Tab 5" << "12a" << "0" << "" << QStringList{bad[0], bad[0], bad[0]};
     QTest::newRow("correcting recovers") << "Tab 12a Back 3" << "123" << "" << "CE" << bad;
     QTest::newRow("delete recovers") << "Tab 12a Del 4" << "4" << "" << "C" << bad;
+    // Every release from the letter on fails on Franc (a, the back tab, 7,
+    // the operator, 6, Enter), but only after the display has been read:
+    // the operand is the 7.
+    QTest::newRow("display read before Franc fails")
+        << "Tab 12a Shift+Tab 7 KP* 6 Enter" << "12a" << "42" << "=" << QStringList(6, bad[0]);
     QTest::newRow("backspace") << "Tab 12 Back" << "1" << "" << "CE" << none;
     QTest::newRow("keypad point") << "Tab 1 KP. 5" << "1.5" << "0" << "" << none;
     QTest::newRow("keypad point giving a comma") << "Tab 1 KP, 5" << "1.5" << "0" << "" << none;
@@ -367,10 +386,10 @@ void TestKeyboardCalculator::keysTypedAheadLandInMessage()
 
 // Keys that arrive while the window sleeps wait in the queue and are
 // handled after the message has gone, in order. This one waits out the
-// real pause.
+// pause the program ships.
 void TestKeyboardCalculator::keysTypedDuringPauseFollowIt()
 {
-    TCalckey::MessagePause = 1500ms;
+    TCalckey::MessagePause = ShippedPause;
     WindowFixture zelvar;
     TCalckey& w = zelvar.Main();
     TypeKeys("8 KP/ 0");
