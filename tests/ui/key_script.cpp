@@ -38,6 +38,18 @@ struct Stroke {
     QString Text;
 };
 
+// Two letters in a row make a token a key name: a name the list does not
+// know is a slip in the script, never text to type ("Entre" would otherwise
+// go in as five letters, which the display's filter then hides).
+bool LooksLikeName(const QString& token)
+{
+    for (qsizetype i = 1; i < token.size(); ++i) {
+        if (token[i - 1].isLetter() && token[i].isLetter())
+            return true;
+    }
+    return false;
+}
+
 Qt::Key KeyForCharacter(QChar ch)
 {
     if (ch.isLetter())
@@ -75,6 +87,9 @@ std::vector<Stroke> Parse(const QString& script)
             strokes.push_back({Qt::Key(Qt::Key_0 + token[2].digitValue()), modifiers | Qt::KeypadModifier, token.mid(2)});
             continue;
         }
+        if (LooksLikeName(token))
+            qFatal("key script \"%s\": unknown key name \"%s\"", qPrintable(script),
+                   qPrintable(token));
         for (QChar ch : token)
             strokes.push_back({KeyForCharacter(ch), modifiers,
                                modifiers.testFlag(Qt::ControlModifier) ? QString() : QString(ch)});

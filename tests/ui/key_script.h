@@ -3,8 +3,10 @@
 
 // Key sequences written as text, for test tables. Tokens are separated by
 // spaces; a named key is one of the names below, anything else types its
-// characters one by one on the main keyboard. A name may carry modifiers:
-// "Shift+Del", "Alt+Q", "Ctrl+V".
+// characters one by one on the main keyboard. A token with two letters in a
+// row must be a name: an unknown one stops the test run ("Entre", "kp+",
+// "12Enter"); letters to type go one to a token ("x y z"). A name may carry
+// modifiers: "Shift+Del", "Alt+Q", "Ctrl+V".
 //   "12 KP+ 3 Enter"   12, keypad plus, 3, Enter
 //   "1.5 KP."          1.5, then the keypad's point key
 // Names: KP0..KP9 KP+ KP- KP* KP/ KP. KPEnter Enter Back Del KPDel Left Right
