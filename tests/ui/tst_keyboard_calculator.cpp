@@ -106,7 +106,7 @@ void TestKeyboardCalculator::cleanup()
 
 void TestKeyboardCalculator::shippedMessagePause()
 {
-    QCOMPARE(ShippedPause, 1500ms);
+    QCOMPARE(qint64(ShippedPause.count()), qint64(1500));
 }
 
 // A price of 100 francs paid with 200 francs.
