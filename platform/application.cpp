@@ -134,6 +134,6 @@ void TApplication::FormActivated(TForm* form)
         Guard([form] { form->OnActivate(form); });
     // The focused box is entered afresh: its text is selected, so that
     // typing replaces the "0" the activation may just have written.
-    if (auto* edit = dynamic_cast<TEdit*>(form->focusWidget()); edit && edit->AutoSelect)
+    if (auto* edit = dynamic_cast<TEdit*>(form->focusWidget()))
         edit->selectAll();
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bitbtn.h"
 #include "edit.h"
 #include "images.h"
 #include "label.h"
@@ -58,7 +59,6 @@ QWidget* CreateControl(TForm& form, const TControlDesc& desc)
     }
     case TControlClass::BitBtn: {
         auto* button = new TBitBtn(&form);
-        button->Kind = desc.Kind;
         button->Cancel = desc.Kind == TBitBtnKind::bkCancel;
         button->SetCaption(std::string(desc.Text));
         button->TabOrder = desc.TabOrder;

@@ -9,11 +9,14 @@
 
 #include <string_view>
 
-#include "bitbtn.h"
 #include "form.h"
 #include "look.h"
 
 enum class TControlClass { Label, Edit, Memo, BitBtn };
+
+// A button's kind gives it a role: the cancel kind makes it the button that
+// Escape presses; the others give it none (the glyph is a column apart).
+enum class TBitBtnKind { bkCustom, bkCancel, bkHelp };
 
 struct TControlDesc {
     const char* Name;

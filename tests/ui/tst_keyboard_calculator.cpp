@@ -24,7 +24,7 @@ QString TextOf(const TEdit* box)
 
 QString CaptionOf(const TLabel* label)
 {
-    return QString::fromStdString(label->Caption());
+    return label->text();
 }
 
 const QString DivisionByZero = QString::fromUtf8("Division par zéro");
