@@ -17,7 +17,6 @@ public:
 
     std::string Text() const;
     void SetText(const std::string& text);
-    bool AutoSize = true;
 
     QWidget* Widget() override { return this; }
     bool WantsKey(Word key) const override;
