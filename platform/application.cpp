@@ -12,7 +12,6 @@
 #include <ranges>
 
 #include "edit.h"
-#include "extended.h"
 #include "failure_report.h"
 #include "form.h"
 #include "images.h"
@@ -40,7 +39,6 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    zelvar::InitFloatingPoint();
     // One look everywhere, whatever the desktop's theme.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setWindowIcon(

@@ -26,8 +26,8 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Fixes the process-wide settings: floating-point rounding, the look,
-    // the application icon.
+    // Gives the windows their look and the application its icon. The
+    // number settings are the entry point's, fixed before this.
     void Initialize();
 
     std::string Title;
