@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: The Zelvar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Zelvar's entry point: the application object, its title, the main window
-// (created first, so it becomes the main window), the hidden help window,
-// then the message loop.
+// Zelvar's entry point: the process-wide number settings, the application
+// object, its title, the main window (created first, so it becomes the main
+// window), the hidden help window, then the message loop.
 #include <QApplication>
 #include <QMessageBox>
 
@@ -12,9 +12,13 @@
 #include "aide.h"
 #include "application.h"
 #include "calckey.h"
+#include "extended.h"
 
 int main(int argc, char* argv[])
 {
+    // The process-wide number settings, for the whole run, before anything
+    // computes.
+    zelvar::InitFloatingPoint();
     QApplication qt(argc, argv);
     // Ties the windows to the menu entry zelvar.desktop (its name and icon
     // on Wayland task bars).

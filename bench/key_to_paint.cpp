@@ -20,6 +20,7 @@
 #include "aide.h"
 #include "application.h"
 #include "calckey.h"
+#include "extended.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ private:
 
 int main(int argc, char* argv[])
 {
+    zelvar::InitFloatingPoint();
     QApplication qt(argc, argv);
     QApplication::setCursorFlashTime(0);
     TApplication application;

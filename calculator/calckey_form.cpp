@@ -28,7 +28,8 @@ const TFormDesc CalckeyForm{
 };
 
 // Name, class, left, top, width, height, background, font, text,
-// auto-size, read-only, tab order, button kind, glyph.
+// auto-size (labels only: the amount boxes keep their designed 24 pixels),
+// read-only, tab order, button kind, glyph.
 const TControlDesc CalckeyControls[] = {
     {"Label1", Label, 219, 8, 54, 33, clBackground, DisplayFont, "", false},
     {"Label5", Label, 376, 8, 17, 22, clBackground, UnitFont, "F.", true},
@@ -36,14 +37,14 @@ const TControlDesc CalckeyControls[] = {
     {"Label12", Label, 312, 48, 55, 15, clBackground, CaptionFont, "Recu en F.", true},
     {"Label13", Label, 480, 48, 71, 15, clBackground, CaptionFont, "A rendre en €", true},
     {"Edit", Edit, 8, 8, 201, 32, clBlack, DisplayFont, "", false, false, 0},
-    {"Franc", Edit, 296, 8, 81, 24, Navy, AmountFont, "", true, false, 1},
-    {"Euro", Edit, 472, 8, 89, 24, Navy, AmountFont, "", true, false, 3},
+    {"Franc", Edit, 296, 8, 81, 24, Navy, AmountFont, "", false, false, 1},
+    {"Euro", Edit, 472, 8, 89, 24, Navy, AmountFont, "", false, false, 3},
     {"Memo1", Memo, 8, 48, 97, 49, clBlue, LegendFont,
      "CE  :  Backspace\nC    :  Suppr\n=    :  Enter\n ", false, false, 6},
     {"BitBtn1", BitBtn, 144, 64, 65, 33, clBtnFace, WindowFont, "&Quitter", false, false, 4,
      TBitBtnKind::bkCancel, ":/glyph-cancel.xpm"},
-    {"Total", Edit, 296, 64, 81, 24, Navy, AmountFont, "", true, false, 2},
-    {"Rendu", Edit, 472, 64, 81, 24, Navy, AmountFont, "", true, true, 7},
+    {"Total", Edit, 296, 64, 81, 24, Navy, AmountFont, "", false, false, 2},
+    {"Rendu", Edit, 472, 64, 81, 24, Navy, AmountFont, "", false, true, 7},
     {"Memo2", Memo, 408, 8, 49, 33, clBlue, LegendFont, "---------->\n<---------", false,
      false, 8},
     {"Memo3", Memo, 408, 56, 17, 49, clBlue, LegendFont, " |\n |\nV", false, false, 9},

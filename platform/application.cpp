@@ -12,7 +12,6 @@
 #include <ranges>
 
 #include "edit.h"
-#include "extended.h"
 #include "failure_report.h"
 #include "form.h"
 #include "images.h"
@@ -40,7 +39,6 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    zelvar::InitFloatingPoint();
     // One look everywhere, whatever the desktop's theme.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setWindowIcon(
@@ -134,6 +132,6 @@ void TApplication::FormActivated(TForm* form)
         Guard([form] { form->OnActivate(form); });
     // The focused box is entered afresh: its text is selected, so that
     // typing replaces the "0" the activation may just have written.
-    if (auto* edit = dynamic_cast<TEdit*>(form->focusWidget()); edit && edit->AutoSelect)
+    if (auto* edit = dynamic_cast<TEdit*>(form->focusWidget()))
         edit->selectAll();
 }

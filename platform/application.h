@@ -26,8 +26,8 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Fixes the process-wide settings: floating-point rounding, the look,
-    // the application icon.
+    // Gives the windows their look and the application its icon. The
+    // number settings are the entry point's, fixed before this.
     void Initialize();
 
     std::string Title;
@@ -54,26 +54,25 @@ public:
     // Delivers every message already waiting, with its handlers; never waits.
     void ProcessMessages();
 
-    // Runs an event handler; a failure it raises goes to HandleException.
+    // Runs an event handler; a failure it raises goes to the failure report.
     // Returns false when the handler failed.
     bool Guard(const std::function<void()>& handler);
 
-    // The failure report. Tests set OnException to record failures instead
-    // of showing the box.
-    void HandleException(const std::exception& failure);
+    // Takes the failures in place of the failure report when set: tests
+    // record them instead of showing the box.
     std::function<void(const std::exception& failure)> OnException;
 
     // Called by a form when it becomes the active window: runs its
     // OnActivate only when the focus comes from no window or from another
     // window of the program, not back from a message box or another program.
     void FormActivated(TForm* form);
-    TForm* ActiveForm() const { return LastActiveForm; }
 
 protected:
     void customEvent(QEvent* event) override;
 
 private:
     void Adopt(TForm* form);
+    void HandleException(const std::exception& failure);
     void DestroyForms();
 
     std::vector<TForm*> Forms;

@@ -1,9 +1,8 @@
 // SPDX-FileCopyrightText: The Zelvar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// TBitBtn: a push button with a glyph. Its kind gives it a role: the cancel
-// button is what Escape presses; the help kind only brings its glyph.
-// A "&" in the caption marks the accelerator letter.
+// TBitBtn: a push button with a glyph. The window's cancel button is what
+// Escape presses. A "&" in the caption marks the accelerator letter.
 #pragma once
 
 #include <QPushButton>
@@ -12,15 +11,12 @@
 
 #include "win_control.h"
 
-enum class TBitBtnKind { bkCustom, bkCancel, bkHelp };
-
 class TBitBtn : public QPushButton, public TWinControl {
 public:
     explicit TBitBtn(QWidget* parent);
 
     TNotifyEvent OnClick;
     bool Cancel = false;
-    TBitBtnKind Kind = TBitBtnKind::bkCustom;
 
     void SetCaption(const std::string& caption);
     // The letter after "&" in the caption, upper-cased; 0 when none.

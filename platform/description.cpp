@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bitbtn.h"
 #include "edit.h"
 #include "images.h"
 #include "label.h"
@@ -33,6 +34,13 @@ QString DoubleSizeImage(const QString& path)
 
 QWidget* CreateControl(TForm& form, const TControlDesc& desc)
 {
+    // Only a label sizes itself. A box keeps its designed height: the
+    // height from its font (the text height plus 8 pixels) would not give
+    // it, the substitute faces being taller than the designed ones (17
+    // pixels of text for Liberation Sans bold at 15 pixels, so 25, not 24).
+    if (desc.AutoSize && desc.Class != TControlClass::Label)
+        throw std::logic_error(std::string("Control ") + form.objectName().toStdString() + "." + desc.Name
+                               + ": only a label sizes itself");
     switch (desc.Class) {
     case TControlClass::Label: {
         auto* label = new TLabel(&form);
@@ -43,7 +51,6 @@ QWidget* CreateControl(TForm& form, const TControlDesc& desc)
     }
     case TControlClass::Edit: {
         auto* edit = new TEdit(&form);
-        edit->AutoSize = desc.AutoSize;
         edit->setReadOnly(desc.ReadOnly);
         edit->SetText(std::string(desc.Text));
         edit->TabOrder = desc.TabOrder;
@@ -58,7 +65,6 @@ QWidget* CreateControl(TForm& form, const TControlDesc& desc)
     }
     case TControlClass::BitBtn: {
         auto* button = new TBitBtn(&form);
-        button->Kind = desc.Kind;
         button->Cancel = desc.Kind == TBitBtnKind::bkCancel;
         button->SetCaption(std::string(desc.Text));
         button->TabOrder = desc.TabOrder;

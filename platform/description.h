@@ -9,11 +9,14 @@
 
 #include <string_view>
 
-#include "bitbtn.h"
 #include "form.h"
 #include "look.h"
 
 enum class TControlClass { Label, Edit, Memo, BitBtn };
+
+// A button's kind gives it a role: the cancel kind makes it the button that
+// Escape presses; the others give it none (the glyph is a column apart).
+enum class TBitBtnKind { bkCustom, bkCancel, bkHelp };
 
 struct TControlDesc {
     const char* Name;
@@ -22,7 +25,7 @@ struct TControlDesc {
     TColor Color;          // background
     TFontDesc Font;
     std::string_view Text; // caption, text, or memo lines separated by "\n"
-    bool AutoSize = false;
+    bool AutoSize = false; // labels only: the label takes its text's size
     bool ReadOnly = false;
     int TabOrder = -1;     // -1 for labels, which never take the focus
     TBitBtnKind Kind = TBitBtnKind::bkCustom;
@@ -51,8 +54,8 @@ struct TFormDesc {
 // Gives the form its properties, creates its controls in order and gives
 // them what a screen reader says of them. Each control's object name is its
 // component name. Every control but the labels needs a speech row, and a
-// row for a label or for no control at all is refused: either is a damaged
-// description and fails at once.
+// row for a label or for no control at all is refused, as is AutoSize on
+// anything but a label: each is a damaged description and fails at once.
 void BuildForm(TForm& form, const TFormDesc& desc, const TControlDesc* controls, std::size_t count,
                const TSpeechDesc* speech, std::size_t speechCount);
 

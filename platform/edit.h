@@ -17,9 +17,6 @@ public:
 
     std::string Text() const;
     void SetText(const std::string& text);
-    bool ReadOnly() const { return isReadOnly(); }
-    bool AutoSize = true;
-    bool AutoSelect = true;
 
     QWidget* Widget() override { return this; }
     bool WantsKey(Word key) const override;

@@ -53,7 +53,7 @@ std::vector<TWinControl*> TForm::TabList() const
     std::vector<TWinControl*> list;
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         auto* control = dynamic_cast<TWinControl*>(child);
-        if (control && control->TabStop && child->isVisibleTo(this) && child->isEnabled())
+        if (control && child->isVisibleTo(this) && child->isEnabled())
             list.push_back(control);
     }
     std::stable_sort(list.begin(), list.end(),

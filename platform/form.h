@@ -44,16 +44,16 @@ public:
     // Focusable controls in tab order.
     std::vector<TWinControl*> TabList() const;
 
-    // The client size for designed outer sizes, by the classic frame: a
-    // 4-pixel sizeable border on every side and a 19-pixel caption.
-    static constexpr int FrameBorder = 4;
-    static constexpr int CaptionHeight = 19;
-
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The client size for designed outer sizes, by the classic frame: a
+    // 4-pixel sizeable border on every side and a 19-pixel caption.
+    static constexpr int FrameBorder = 4;
+    static constexpr int CaptionHeight = 19;
+
     void SelectNext(TWinControl* current, bool forward);
     TBitBtn* CancelButton() const;
 

@@ -13,11 +13,6 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-std::string TLabel::Caption() const
-{
-    return text().toStdString();
-}
-
 void TLabel::SetCaption(const std::string& caption)
 {
     setText(QString::fromStdString(caption));

@@ -12,7 +12,6 @@ class TLabel : public QLabel {
 public:
     explicit TLabel(QWidget* parent);
 
-    std::string Caption() const;
     void SetCaption(const std::string& caption);
     bool AutoSize = true;  // when on, the label takes the size of its text
 };

@@ -29,8 +29,6 @@ QColor ToQColor(TColor color)
     return QColor(QRgb(0xFF000000u | color));
 }
 
-} // namespace
-
 QFont FontFor(const TFontDesc& desc)
 {
     const char* face = desc.Name;
@@ -43,6 +41,8 @@ QFont FontFor(const TFontDesc& desc)
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
+
+} // namespace
 
 void ApplyLook(QWidget& widget, const TFontDesc& font, TColor background)
 {

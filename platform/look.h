@@ -7,7 +7,6 @@
 
 #include "vcl_types.h"
 
-class QFont;
 class QWidget;
 
 struct TFontDesc {
@@ -17,10 +16,8 @@ struct TFontDesc {
     bool Bold = false;
 };
 
-// The installed face nearest to a designed one, at the same pixel height:
+// Gives a widget its font, text colour and background colour. The font is
+// the installed face nearest to the designed one, at the same pixel height:
 // Liberation Sans for "MS Sans Serif", Liberation Serif for "Times New
 // Roman", Dancing Script for "Papyrus".
-QFont FontFor(const TFontDesc& desc);
-
-// Gives a widget its font, text colour and background colour.
 void ApplyLook(QWidget& widget, const TFontDesc& font, TColor background);

@@ -21,11 +21,6 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
     document()->setDocumentMargin(1);
 }
 
-std::string TMemo::Text() const
-{
-    return toPlainText().toStdString();
-}
-
 void TMemo::SetText(const std::string& text)
 {
     setPlainText(QString::fromStdString(text));

@@ -15,7 +15,6 @@ class TMemo : public QPlainTextEdit, public TWinControl {
 public:
     explicit TMemo(QWidget* parent);
 
-    std::string Text() const;
     void SetText(const std::string& text);
 
     QWidget* Widget() override { return this; }

@@ -23,7 +23,6 @@ public:
     constexpr TShiftState(unsigned flags) : Flags(flags) {}
     constexpr bool Contains(TShiftFlag flag) const { return (Flags & flag) != 0; }
     constexpr bool Empty() const { return Flags == 0; }
-    friend constexpr bool operator==(TShiftState, TShiftState) = default;
 
 private:
     unsigned Flags = 0;

@@ -32,7 +32,6 @@ inline constexpr Word VK_DELETE = 46;
 inline constexpr Word VK_NUMPAD0 = 96;
 inline constexpr Word VK_MULTIPLY = 106;
 inline constexpr Word VK_ADD = 107;
-inline constexpr Word VK_SEPARATOR = 108;
 inline constexpr Word VK_SUBTRACT = 109;
 inline constexpr Word VK_DECIMAL = 110;
 inline constexpr Word VK_DIVIDE = 111;

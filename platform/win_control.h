@@ -19,7 +19,6 @@ public:
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
     int TabOrder = 0;
-    bool TabStop = true;
 
     virtual QWidget* Widget() = 0;
 

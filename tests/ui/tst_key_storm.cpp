@@ -165,7 +165,7 @@ void TestKeyStorm::stormHoldsTheWindowTogether()
                                    fields.TotalValue()})
             QVERIFY2(std::isfinite(value), where() + ": an amount field is not finite");
         QVERIFY2(fields.Operation() >= 0 && fields.Operation() <= 4, where() + ": operation out of range");
-        const QString label = QString::fromStdString(w.Label1->Caption());
+        const QString label = w.Label1->text();
         QVERIFY2(LabelTexts.contains(label), where() + ": Label1 shows " + label.toLocal8Bit());
 
         const QString rendu = QString::fromStdString(w.Rendu->Text());

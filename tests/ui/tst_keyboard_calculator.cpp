@@ -24,7 +24,7 @@ QString TextOf(const TEdit* box)
 
 QString CaptionOf(const TLabel* label)
 {
-    return QString::fromStdString(label->Caption());
+    return label->text();
 }
 
 // The pause as the program ships it, taken before any test changes it.

@@ -295,6 +295,18 @@ void TestLifecycle::damagedDescriptionFails()
     WindowFixture zelvar(false);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, Component<TEdit>(zelvar.Main(), "Missing"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, Component<TMemo>(zelvar.Main(), "Edit"));
+
+    // Only a label sizes itself; a box claiming to would keep its designed
+    // height all the same, so the claim is refused.
+    static const TFormDesc sheet{"Sheet", "Feuille", 0, 0, 200, 100, TPosition::poDesigned, 0xFFFFFF,
+                                 {"MS Sans Serif", 11, clWindowText}, {nullptr, nullptr, nullptr}};
+    static const TControlDesc box[] = {
+        {"Box", TControlClass::Edit, 8, 8, 81, 24, 0xFFFFFF, {"MS Sans Serif", 15, clWindowText, true},
+         "", true, false, 0},
+    };
+    static const TSpeechDesc speech[] = {{"Box", "Montant", ""}};
+    TForm form;
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, BuildForm(form, sheet, box, speech));
 }
 
 QTEST_MAIN(TestLifecycle)

@@ -271,10 +271,8 @@ void TestMainWindow::buttons()
 {
     WindowFixture zelvar(false);
     TCalckey& main = zelvar.Main();
-    QCOMPARE(main.BitBtn1->Kind, TBitBtnKind::bkCancel);
     QVERIFY(main.BitBtn1->Cancel);
     QCOMPARE(main.BitBtn1->Accelerator(), TChar('Q'));
-    QCOMPARE(main.BitBtn2->Kind, TBitBtnKind::bkHelp);
     QVERIFY(!main.BitBtn2->Cancel);
     QCOMPARE(main.BitBtn2->Accelerator(), TChar(0));
     QVERIFY(!zelvar.Help().BitBtn1->Cancel);

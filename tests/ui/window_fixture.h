@@ -18,6 +18,7 @@
 #include "aide.h"
 #include "application.h"
 #include "calckey.h"
+#include "extended.h"
 #include "failure_report.h"
 
 namespace QTest {
@@ -78,6 +79,8 @@ public:
     // it is active, as the message loop does at start-up.
     explicit WindowFixture(bool show = true)
     {
+        // The number settings main() fixes at start-up.
+        zelvar::InitFloatingPoint();
         App = std::make_unique<TApplication>();
         App->Initialize();
         App->Title = "Zelvar";
