@@ -20,9 +20,9 @@ int main(int argc, char* argv[])
     // computes.
     zelvar::InitFloatingPoint();
     QApplication qt(argc, argv);
-    // Ties the windows to the menu entry zelvar.desktop (its name and icon
-    // on Wayland task bars).
-    QGuiApplication::setDesktopFileName(QStringLiteral("zelvar"));
+    // Ties the windows to the menu entry org.zelvar.Zelvar.desktop (its name
+    // and icon on Wayland task bars).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zelvar.Zelvar"));
     TApplication application;
     try {
         application.Initialize();

@@ -9,6 +9,7 @@
 # a fixed key sequence into key_to_paint (Zelvar with a timer) and reports,
 # per key, the time from the key received to the repaint done.
 source "$(dirname "${BASH_SOURCE[0]}")/../tools/setup.sh"
+source "$ZELVAR_ROOT/tools/xserver.sh"
 
 runs=${1:-21}
 zelvar_install_missing xvfb xdotool libx11-dev
@@ -17,12 +18,9 @@ cmake -S "$ZELVAR_ROOT/bench" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/de
 cmake --build "$build" -j"$(nproc)" --target zelvar bare_window key_to_paint >/dev/null
 cc -O2 -Wall -Wextra -Werror -o "$build/map_watch" "$ZELVAR_ROOT/bench/map_watch.c" -lX11
 
-# A display of our own: Xvfb picks a free number and tells it.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-read -r display <&3
-export DISPLAY=":$display"
-xvfb=$(pgrep -n -x Xvfb)
-trap 'kill "$xvfb" 2>/dev/null' EXIT
+# A display of our own, stopped at the end by the PID we started it with.
+zelvar_start_x -screen 0 1280x1024x24
+trap zelvar_stop_x EXIT
 
 zelvar="$build/zelvar/app/zelvar"
 bare="$build/bare/bare_window"

@@ -51,11 +51,13 @@ std::string Scientific(const DecimalDigits& number)
 
 std::string Positional(const DecimalDigits& number)
 {
-    std::string integer = IntegerPart(number);
+    // Built, not assigned "0" afterwards: g++ 12 at -O3 warns wrongly about
+    // that assignment (-Wrestrict, GCC bug 105329).
+    std::string text = number.Exponent > 0 ? IntegerPart(number) : std::string(1, '0');
     const std::string fraction = FractionPart(number);
-    if (integer.empty())
-        integer = "0";
-    return fraction.empty() ? integer : integer + '.' + fraction;
+    if (!fraction.empty())
+        text += '.' + fraction;
+    return text;
 }
 
 std::string TwoDecimals(double value)

@@ -3,13 +3,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks Zelvar as a desktop program: installs it into a scratch folder and
 # checks what lands there (the files, the menu entry, the software-centre
-# description, the manual page, the icon sizes), builds the .deb and checks
-# its contents, then, as root, installs the package, starts the installed
-# program, and removes and purges the package, leaving nothing behind.
+# description, the manual page, the icon sizes). Then builds the .deb twice,
+# from two clean checkouts of the last commit in two different folders, and
+# checks that both are the same to the byte, that lintian finds nothing to
+# say about it even when pedantic, and its contents. Last, as root, installs
+# the package, starts the installed program, and removes and purges the
+# package, leaving nothing behind.
 # Usage: tools/check_install.sh [BUILD_DIR]   (default: build-tests)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-zelvar_install_missing
+zelvar_install_missing debhelper lintian
 build=${1:-"$ZELVAR_ROOT/build-tests"}
 [ -f "$build/CMakeCache.txt" ] || zelvar_configure "$build" -DBUILD_TESTING=OFF -DZELVAR_WERROR=ON
 cmake --build "$build" -j"$(nproc)" --target zelvar zelvar_icons zelvar_manpage
@@ -24,13 +27,13 @@ fail() {
 # Every file the install puts in place, and nothing else.
 expected=(
     usr/bin/zelvar
-    usr/share/applications/zelvar.desktop
-    usr/share/icons/hicolor/16x16/apps/zelvar.png
-    usr/share/icons/hicolor/32x32/apps/zelvar.png
-    usr/share/icons/hicolor/48x48/apps/zelvar.png
-    usr/share/icons/hicolor/64x64/apps/zelvar.png
+    usr/share/applications/org.zelvar.Zelvar.desktop
+    usr/share/icons/hicolor/16x16/apps/org.zelvar.Zelvar.png
+    usr/share/icons/hicolor/32x32/apps/org.zelvar.Zelvar.png
+    usr/share/icons/hicolor/48x48/apps/org.zelvar.Zelvar.png
+    usr/share/icons/hicolor/64x64/apps/org.zelvar.Zelvar.png
     usr/share/man/man1/zelvar.1.gz
-    usr/share/metainfo/org.zelvar.zelvar.metainfo.xml
+    usr/share/metainfo/org.zelvar.Zelvar.metainfo.xml
 )
 want=$(printf '%s\n' "${expected[@]}" | sort)
 
@@ -39,26 +42,28 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 got=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
 [ "$got" = "$want" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$want") <(echo "$got"))"
 
-desktop="$root/usr/share/applications/zelvar.desktop"
-metainfo="$root/usr/share/metainfo/org.zelvar.zelvar.metainfo.xml"
-desktop-file-validate "$desktop" || fail "desktop-file-validate refused zelvar.desktop"
+desktop="$root/usr/share/applications/org.zelvar.Zelvar.desktop"
+metainfo="$root/usr/share/metainfo/org.zelvar.Zelvar.metainfo.xml"
+desktop-file-validate "$desktop" || fail "desktop-file-validate refused the menu entry"
 appstreamcli validate --no-net --explain "$metainfo" || fail "appstreamcli refused the metainfo"
 
-# The names that tie the pieces together.
+# The names that tie the pieces together: one application id, one command.
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-[ "$(entry Icon)" = zelvar ] || fail "Icon= is not zelvar"
+[ "$(entry Icon)" = org.zelvar.Zelvar ] || fail "Icon= is not org.zelvar.Zelvar"
 [ "$(entry Exec)" = zelvar ] || fail "Exec= is not zelvar"
 [ "$(entry Terminal)" = false ] || fail "Terminal= is not false"
 [ "$(entry Categories)" = "Utility;Calculator;" ] || fail "Categories= is not Utility;Calculator;"
 [ -n "$(entry Comment)" ] && [ -n "$(entry 'Comment\[fr\]')" ] || fail "a Comment is missing"
-grep -q '<launchable type="desktop-id">zelvar.desktop</launchable>' "$metainfo" \
-    || fail "the metainfo does not launch zelvar.desktop"
-grep -q '<id>org.zelvar.zelvar</id>' "$metainfo" || fail "the metainfo id is not its file name"
+grep -q '<launchable type="desktop-id">org.zelvar.Zelvar.desktop</launchable>' "$metainfo" \
+    || fail "the metainfo does not launch org.zelvar.Zelvar.desktop"
+grep -q '<id>org.zelvar.Zelvar</id>' "$metainfo" || fail "the metainfo id is not its file name"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" \
+    || fail "the metainfo does not give the project's licence"
 
 # Each icon is as large as the folder it is in says (PNG width and height,
 # big-endian, at bytes 16 to 23).
 for size in 16 32 48 64; do
-    png="$root/usr/share/icons/hicolor/${size}x${size}/apps/zelvar.png"
+    png="$root/usr/share/icons/hicolor/${size}x${size}/apps/org.zelvar.Zelvar.png"
     read -r w0 w1 w2 w3 h0 h1 h2 h3 < <(od -An -tu1 -j16 -N8 "$png")
     width=$(((w0 << 24) | (w1 << 16) | (w2 << 8) | w3))
     height=$(((h0 << 24) | (h1 << 16) | (h2 << 8) | h3))
@@ -70,12 +75,46 @@ warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
     man --warnings -E UTF-8 -l -Tutf8 -Z "$root/usr/share/man/man1/zelvar.1.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "zelvar.1: $warnings"
 
-# The Debian package holds the same files and names its dependencies.
-(cd "$build" && cpack -G DEB -B "$scratch/package" >/dev/null) || fail "cpack failed"
-deb=$(ls "$scratch"/package/zelvar_*.deb)
+# The Debian package, built twice from clean checkouts of the last commit in
+# two folders (so with different build paths), its dates from that commit.
+commit=$(git -C "$ZELVAR_ROOT" rev-parse HEAD)
+SOURCE_DATE_EPOCH=$(git -C "$ZELVAR_ROOT" log -1 --format=%ct)
+export SOURCE_DATE_EPOCH
+[ -z "$(git -C "$ZELVAR_ROOT" status --porcelain)" ] \
+    || echo "check_install: the package is built from $commit, without the uncommitted changes"
+build_deb() {
+    local folder="$scratch/$1"
+    mkdir "$folder"
+    git clone -q --no-checkout "$ZELVAR_ROOT" "$folder/zelvar"
+    git -C "$folder/zelvar" checkout -q --detach "$commit"
+    (cd "$folder/zelvar" && DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$(nproc)" \
+        dpkg-buildpackage -b -us -uc >"$folder/build.log" 2>&1) \
+        || { tail -n 40 "$folder/build.log" >&2; fail "dpkg-buildpackage failed in $folder"; }
+}
+build_deb first
+build_deb second
+deb=$(ls "$scratch"/first/zelvar_*.deb)
+again="$scratch/second/$(basename "$deb")"
+if ! cmp -s "$deb" "$again"; then
+    command -v diffoscope >/dev/null || zelvar_install_missing diffoscope-minimal
+    diffoscope "$deb" "$again" || true
+    fail "two builds of the same commit gave different packages"
+fi
+
+# lintian, pedantic included, has not a single tag to report.
+status=0
+tags=$(lintian --info --display-experimental --pedantic \
+    --fail-on error,warning,info,pedantic,experimental "$deb" 2>"$scratch/lintian.err") || status=$?
+[ "$status" -eq 0 ] && [ -z "$tags" ] \
+    || fail "lintian (exit $status):"$'\n'"$tags"$'\n'"$(cat "$scratch/lintian.err")"
+
+# The package holds the same files, plus its copyright and changelog, and
+# names its dependencies.
 [ "$(dpkg-deb -f "$deb" Package)" = zelvar ] || fail "the package is not named zelvar"
+want_packaged=$(printf '%s\n' "$want" usr/share/doc/zelvar/changelog.gz usr/share/doc/zelvar/copyright | sort)
 packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort)
-[ "$packaged" = "$want" ] || fail "packaged files differ:"$'\n'"$(diff <(echo "$want") <(echo "$packaged"))"
+[ "$packaged" = "$want_packaged" ] \
+    || fail "packaged files differ:"$'\n'"$(diff <(echo "$want_packaged") <(echo "$packaged"))"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2 fonts-dancingscript; do
     [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"

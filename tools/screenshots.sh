@@ -2,24 +2,25 @@
 # SPDX-FileCopyrightText: The Zelvar developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's pictures: the main window after a typical use, and the
-# help window, under a virtual display. Needs xvfb, xdotool and imagemagick.
+# help window, under a virtual display of its own.
 # With ZELVAR_SCALE=2 Qt draws everything at twice the size, as on a HiDPI
 # screen, and the pictures are named main-window-scale2.png and so on.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-out=${1:-"$root/docs"}
-zelvar=${ZELVAR:-"$root/build/app/zelvar"}
+#   bash tools/screenshots.sh [OUT_DIR]   (default: docs; ZELVAR= the program)
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$ZELVAR_ROOT/tools/xserver.sh"
+
+zelvar_install_missing xvfb xdotool imagemagick
+out=${1:-"$ZELVAR_ROOT/docs"}
+zelvar=${ZELVAR:-"$ZELVAR_ROOT/build/app/zelvar"}
 scale=${ZELVAR_SCALE:-1}
 suffix=""
 [ "$scale" = 1 ] || suffix="-scale$scale"
 mkdir -p "$out"
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 $((1280 * scale))x$((800 * scale))x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $zelvar_pid $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display
-sleep 1
+# Both stopped at the end by the PIDs we started them with.
+zelvar_pid=""
+trap '[ -z "$zelvar_pid" ] || kill "$zelvar_pid" 2>/dev/null || true; zelvar_stop_x' EXIT
+zelvar_start_x -screen 0 $((1280 * scale))x$((800 * scale))x24
 QT_SCALE_FACTOR=$scale "$zelvar" >/dev/null 2>&1 &
 zelvar_pid=$!
 sleep 1.5

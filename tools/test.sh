@@ -13,6 +13,13 @@ zelvar_configure "$build" -DBUILD_TESTING=ON -DZELVAR_WERROR=ON
 cmake --build "$build" -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeout 300
 
+# The suites again in the Release build: some warnings show only with
+# optimisation, and the optimiser may change what the code does.
+release="$ZELVAR_ROOT/build-release"
+zelvar_configure "$release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DZELVAR_WERROR=ON
+cmake --build "$release" -j"$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$release" --output-on-failure --timeout 300
+
 bash "$ZELVAR_ROOT/tools/fuzz.sh" 60
 
 sanitized="$ZELVAR_ROOT/build-sanitize"
