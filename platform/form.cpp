@@ -3,19 +3,22 @@
 
 #include "form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 #include "application.h"
 #include "bitbtn.h"
 #include "virtual_keys.h"
 #include "win_control.h"
+#include "x11_window.h"
 
-TForm::TForm()
-    : QWidget(Application ? Application->MainForm : nullptr, Qt::Window)
+// Every form is a top-level window of its own: a window the window manager
+// knows as transient for the main window would be held above it.
+TForm::TForm() : QWidget(nullptr, Qt::Window)
 {
 }
 
@@ -27,6 +30,23 @@ void TForm::SetDesignedBounds(int left, int top, int width, int height)
 
 void TForm::Show()
 {
+    setVisible(true);
+}
+
+void TForm::Hide()
+{
+    setVisible(false);
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (!visible) {
+        const bool wasActive = isActiveWindow();
+        QWidget::setVisible(false);
+        if (wasActive)
+            ReturnToMainForm();
+        return;
+    }
     if (!ShownOnce && Position == TPosition::poDesktopCenter) {
         const QRect desktop = QGuiApplication::primaryScreen()->geometry();
         const QSize outer = size() + QSize(2 * FrameBorder, 2 * FrameBorder + CaptionHeight);
@@ -34,17 +54,28 @@ void TForm::Show()
              std::max(0, (desktop.height() - outer.height()) / 2));
     }
     ShownOnce = true;
-    show();
+    if (Application && this != Application->MainForm)
+        KeepOffTaskBar(*this);
+    // Minimised on its own, a window without a task-bar entry has no other
+    // way back on screen.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    QWidget::setVisible(true);
     raise();
     activateWindow();
 }
 
-void TForm::Hide()
+// The main window becomes the active one. When it already is, at the
+// window system's level, no activation event will come: the return from
+// this window is then reported here.
+void TForm::ReturnToMainForm()
 {
-    const bool wasActive = isActiveWindow();
-    hide();
-    TForm* main = Application->MainForm;
-    if (wasActive && main && main != this && main->isVisible())
+    TForm* main = Application ? Application->MainForm : nullptr;
+    if (!main || main == this || !main->isVisible())
+        return;
+    if (QApplication::activeWindow() == main)
+        Application->FormActivated(main);
+    else
         main->activateWindow();
 }
 
@@ -142,13 +173,54 @@ bool TForm::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void TForm::changeEvent(QEvent* event)
+{
+    // Minimising the main window minimises the program: its other windows
+    // go with it and come back with it, without being activated.
+    if (event->type() == QEvent::WindowStateChange && Application && this == Application->MainForm) {
+        if (isMinimized())
+            HideOtherForms();
+        else
+            ShowOtherForms();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TForm::HideOtherForms()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* form = dynamic_cast<TForm*>(window);
+        if (form && form != this && form->isVisible()) {
+            HiddenWithMain.emplace_back(form);
+            form->QWidget::setVisible(false);
+        }
+    }
+}
+
+void TForm::ShowOtherForms()
+{
+    for (const QPointer<TForm>& form : std::exchange(HiddenWithMain, {})) {
+        if (!form)
+            continue;
+        KeepOffTaskBar(*form);
+        form->setAttribute(Qt::WA_ShowWithoutActivating);
+        form->QWidget::setVisible(true);
+        form->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+}
+
 void TForm::closeEvent(QCloseEvent* event)
 {
     // Closing the main window ends the program; any other window only hides,
-    // keeping its place and contents for its next showing.
+    // keeping its place and contents for its next showing. A click on its
+    // close box counts as activating it first, whether the window manager
+    // gave it the focus or not, so the main window is always returned to.
     event->ignore();
-    if (this == Application->MainForm)
+    if (this == Application->MainForm) {
         Application->Terminate();
-    else
-        Hide();
+        return;
+    }
+    Application->FormActivated(this);
+    QWidget::setVisible(false);
+    ReturnToMainForm();
 }

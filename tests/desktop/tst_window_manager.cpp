@@ -161,6 +161,7 @@ void TestWindowManager::minimisingTheProgram()
         QTRY_COMPARE(QApplication::activeWindow(), &main);
         QCOMPARE(zelvar.Activations.Count, 2);
         main.Franc->setFocus();
+        main.Franc->SetText("");
         TypeKeys("1 2");
         QCOMPARE(main.Franc->Text(), "12");
 
