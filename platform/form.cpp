@@ -42,7 +42,7 @@ void TForm::setVisible(bool visible)
 {
     if (!visible) {
         const bool wasActive = isActiveWindow();
-        QWidget::setVisible(false);
+        Withdraw();
         if (wasActive)
             ReturnToMainForm();
         return;
@@ -53,6 +53,8 @@ void TForm::setVisible(bool visible)
         move(std::max(0, (desktop.width() - outer.width()) / 2),
              std::max(0, (desktop.height() - outer.height()) / 2));
     }
+    else if (ShownOnce)
+        PlaceAsLeft();
     ShownOnce = true;
     if (Application && this != Application->MainForm)
         KeepOffTaskBar(*this);
@@ -63,6 +65,23 @@ void TForm::setVisible(bool visible)
     QWidget::setVisible(true);
     raise();
     activateWindow();
+}
+
+// A window hidden and shown again goes back where it was. Shown again, Qt
+// would hand the window manager its inner position as the place of its
+// frame, and the window would creep down and right by its frame at each
+// showing.
+void TForm::Withdraw()
+{
+    if (isVisible())
+        LeftAt = pos();
+    QWidget::setVisible(false);
+}
+
+void TForm::PlaceAsLeft()
+{
+    if (!isVisible())
+        move(LeftAt);
 }
 
 // The main window becomes the active one. When it already is, at the
@@ -192,7 +211,7 @@ void TForm::HideOtherForms()
         auto* form = dynamic_cast<TForm*>(window);
         if (form && form != this && form->isVisible()) {
             HiddenWithMain.emplace_back(form);
-            form->QWidget::setVisible(false);
+            form->Withdraw();
         }
     }
 }
@@ -202,6 +221,7 @@ void TForm::ShowOtherForms()
     for (const QPointer<TForm>& form : std::exchange(HiddenWithMain, {})) {
         if (!form)
             continue;
+        form->PlaceAsLeft();
         KeepOffTaskBar(*form);
         form->setAttribute(Qt::WA_ShowWithoutActivating);
         form->QWidget::setVisible(true);
@@ -221,6 +241,6 @@ void TForm::closeEvent(QCloseEvent* event)
         return;
     }
     Application->FormActivated(this);
-    QWidget::setVisible(false);
+    Withdraw();
     ReturnToMainForm();
 }

@@ -61,10 +61,13 @@ private:
     void SelectNext(TWinControl* current, bool forward);
     TBitBtn* CancelButton() const;
     void ReturnToMainForm();
+    void Withdraw();
+    void PlaceAsLeft();
     void HideOtherForms();
     void ShowOtherForms();
 
     bool ShownOnce = false;
+    QPoint LeftAt;  // where the window was, frame included, when last hidden
     // The windows the main window took away when it was minimised.
     std::vector<QPointer<TForm>> HiddenWithMain;
 };

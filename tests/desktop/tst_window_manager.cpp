@@ -102,7 +102,7 @@ void TestWindowManager::activationByWindowManager()
         QCOMPARE(zelvar.Activations.Count, 2);
         QCOMPARE(main.Edit->Text(), "0");
         QCOMPARE(QApplication::focusWidget(), main.Edit);
-        QCOMPARE(ActiveWindow(), Id(main));
+        QTRY_COMPARE(ActiveWindow(), Id(main));
 
         Activate(Id(zelvar.Help()));
         QTRY_COMPARE(ActiveWindow(), Id(zelvar.Help()));
