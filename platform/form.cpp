@@ -52,9 +52,9 @@ void TForm::setVisible(bool visible)
         const QSize outer = size() + QSize(2 * FrameBorder, 2 * FrameBorder + CaptionHeight);
         move(std::max(0, (desktop.width() - outer.width()) / 2),
              std::max(0, (desktop.height() - outer.height()) / 2));
-    }
-    else if (ShownOnce)
+    } else if (ShownOnce) {
         PlaceAsLeft();
+    }
     ShownOnce = true;
     if (Application && this != Application->MainForm)
         KeepOffTaskBar(*this);

@@ -61,6 +61,21 @@ bool WaitForMainWindow(const Program& zelvar, XWindow& main)
     }, 10000);
 }
 
+// The program started, its help window shown from the keyboard (Tab to the
+// Help button, then Enter): the main window and the help window.
+bool ShowHelp(const Program& zelvar, XWindow& main, XWindow& help)
+{
+    if (!WaitForMainWindow(zelvar, main) || !TypeKeys({"Tab", "Tab", "Tab", "Tab", "Tab", "Return"}))
+        return false;
+    return QTest::qWaitFor([&] {
+        help = 0;
+        for (XWindow window : WindowsOf(zelvar.Pid()))
+            if (window != main)
+                help = window;
+        return help != 0 && ActiveWindow() == help;
+    }, 10000);
+}
+
 } // namespace
 
 class TestDesktopProgram : public QObject {
@@ -68,7 +83,8 @@ class TestDesktopProgram : public QObject {
 
 private slots:
     void initTestCase();
-    void titlesAndTaskBar();
+    void titles();
+    void oneTaskBarEntry();
     void commandLineIgnored_data();
     void commandLineIgnored();
     void waylandSession_data();
@@ -83,33 +99,43 @@ void TestDesktopProgram::initTestCase()
     QVERIFY2(!WindowsProperty(Root(), "_NET_SUPPORTING_WM_CHECK").empty(), "needs a window manager");
 }
 
-// One task-bar entry, "Zelvar", whether the help window is shown or not;
-// the help window is titled "Aide" alone and can go behind the main window.
-void TestDesktopProgram::titlesAndTaskBar()
+// Each window titled by its own caption alone.
+void TestDesktopProgram::titles()
+{
+    Program zelvar;
+    XWindow main = 0, help = 0;
+    QVERIFY(ShowHelp(zelvar, main, help));
+    QCOMPARE(Utf8Property(main, "_NET_WM_NAME"), "Zelvar");
+    QCOMPARE(Utf8Property(help, "_NET_WM_NAME"), "Aide");
+    // Escape does nothing in the help window; in the main window it quits.
+    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(!zelvar.Process.waitForFinished(300));
+    Activate(main);
+    QTRY_COMPARE(ActiveWindow(), main);
+    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(zelvar.Process.waitForFinished(5000));
+    QCOMPARE(zelvar.Process.exitCode(), 0);
+}
+
+// One task-bar entry, the main window, whether the help window is shown or
+// not; the help window, a normal window out of the task bar and the pager,
+// can go behind the main window.
+void TestDesktopProgram::oneTaskBarEntry()
 {
     Program zelvar;
     XWindow main = 0;
     QVERIFY(WaitForMainWindow(zelvar, main));
     QCOMPARE(TaskBarEntries(zelvar.Pid()), std::vector<XWindow>{main});
-
-    // Tab to the Help button, then Enter.
-    QVERIFY(TypeKeys({"Tab", "Tab", "Tab", "Tab", "Tab", "Return"}));
-    QTRY_COMPARE(WindowsOf(zelvar.Pid()).size(), std::size_t(2));
     XWindow help = 0;
-    for (XWindow window : WindowsOf(zelvar.Pid()))
-        if (window != main)
-            help = window;
-    QTRY_COMPARE(ActiveWindow(), help);
-    QCOMPARE(Utf8Property(help, "_NET_WM_NAME"), "Aide");
-    QCOMPARE(Utf8Property(main, "_NET_WM_NAME"), "Zelvar");
+    QVERIFY(ShowHelp(zelvar, main, help));
     QCOMPARE(TaskBarEntries(zelvar.Pid()), std::vector<XWindow>{main});
     QVERIFY(HasAtom(help, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
     QVERIFY(HasAtom(help, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_PAGER"));
     QVERIFY(!HasAtom(main, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
     QVERIFY(!HasAtom(main, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_PAGER"));
     QVERIFY(HasAtom(help, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL"));
+    QVERIFY(WindowsProperty(help, "WM_TRANSIENT_FOR").empty());
 
-    // A window held above its owner could not go behind the main window.
     Activate(main);
     QTRY_COMPARE(ActiveWindow(), main);
     QTRY_VERIFY(StackingOrder().back() == main);
