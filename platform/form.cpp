@@ -58,10 +58,16 @@ void TForm::setVisible(bool visible)
     ShownOnce = true;
     if (Application && this != Application->MainForm)
         KeepOffTaskBar(*this);
-    // Minimised on its own, a window without a task-bar entry has no other
-    // way back on screen.
-    if (isMinimized())
+    if (isMinimized()) {
+        // Shown minimised (showMinimized()), it stays so, unactivated.
+        if (!isVisible()) {
+            QWidget::setVisible(true);
+            return;
+        }
+        // Minimised on its own, a window without a task-bar entry has no
+        // other way back on screen.
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
     QWidget::setVisible(true);
     raise();
     activateWindow();
@@ -195,7 +201,7 @@ bool TForm::event(QEvent* event)
 void TForm::changeEvent(QEvent* event)
 {
     // Minimising the main window minimises the program: its other windows
-    // go with it and come back with it, without being activated.
+    // go with it and come back with it, behind it, without being activated.
     if (event->type() == QEvent::WindowStateChange && Application && this == Application->MainForm) {
         if (isMinimized())
             HideOtherForms();
@@ -227,6 +233,8 @@ void TForm::ShowOtherForms()
         form->QWidget::setVisible(true);
         form->setAttribute(Qt::WA_ShowWithoutActivating, false);
     }
+    // The main window, which the user restored, stays in front.
+    raise();
 }
 
 void TForm::closeEvent(QCloseEvent* event)

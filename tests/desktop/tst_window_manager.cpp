@@ -179,6 +179,7 @@ void TestWindowManager::minimisingTheProgram()
         QVERIFY(!HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
         QTRY_COMPARE(ActiveWindow(), Id(main));
         QTRY_COMPARE(QApplication::activeWindow(), &main);
+        QTRY_VERIFY(StackPlace(Id(main)) > StackPlace(Id(help)));
         QCOMPARE(QApplication::focusWidget(), main.Franc);
         QCOMPARE(zelvar.Activations.Count, 2);
         QCOMPARE(main.Franc->Text(), "12");
