@@ -14,12 +14,30 @@
 #include "calckey.h"
 #include "extended.h"
 
-int main(int argc, char* argv[])
+namespace {
+
+// On a Wayland desktop with XWayland, run on X unless the user chose a
+// platform: a Wayland client cannot place its windows, and the main window
+// has its designed place and the help window is centred when first shown.
+void PreferXOnWayland()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+} // namespace
+
+int main(int, char* argv[])
 {
     // The process-wide number settings, for the whole run, before anything
     // computes.
     zelvar::InitFloatingPoint();
-    QApplication qt(argc, argv);
+    PreferXOnWayland();
+    // The program takes no command line: Qt gets the program's name alone,
+    // so none of its own options (-style, -reverse, -platform...) applies.
+    int qtArgc = 1;
+    QApplication qt(qtArgc, argv);
     // Ties the windows to the menu entry org.zelvar.Zelvar.desktop (its name
     // and icon on Wayland task bars).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zelvar.Zelvar"));

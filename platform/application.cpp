@@ -64,7 +64,6 @@ void TApplication::DestroyForms()
 
 int TApplication::Run()
 {
-    QApplication::setApplicationDisplayName(QString::fromStdString(Title));
     if (MainForm)
         MainForm->Show();
     if (!Terminated) {

@@ -22,9 +22,12 @@ std::string TEdit::Text() const
     return text().toStdString();
 }
 
+// Written by the program, a text shows from its start, the caret before
+// its first character and nothing selected.
 void TEdit::SetText(const std::string& text)
 {
     setText(QString::fromStdString(text));
+    setCursorPosition(0);
 }
 
 bool TEdit::WantsKey(Word key) const
@@ -34,8 +37,15 @@ bool TEdit::WantsKey(Word key) const
 
 void TEdit::DefaultKeyDown(const QKeyEvent& event)
 {
-    if (std::optional<QKeyEvent> key = EditingKey(event))
-        keyPressEvent(&*key);
+    std::optional<QKeyEvent> key = EditingKey(event);
+    if (!key)
+        return;
+    // On one line, Up moves the caret as Left does and Down as Right.
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+        const Qt::Key along = key->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right;
+        key.emplace(key->type(), along, key->modifiers(), QString(), key->isAutoRepeat());
+    }
+    keyPressEvent(&*key);
 }
 
 void TEdit::DefaultChar(TChar ch)

@@ -30,6 +30,9 @@ void ShowFailureReport(const std::string& title, const std::string& message)
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
                     QString::fromStdString(FailureReportText(message)), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("FailureReport"));
+    // The message may quote what the user typed: shown as it is, never read
+    // as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     // The window that was active gets the focus back, with the control that
     // had it, whatever the window manager would pick.

@@ -3,19 +3,22 @@
 
 #include "form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 #include "application.h"
 #include "bitbtn.h"
 #include "virtual_keys.h"
 #include "win_control.h"
+#include "x11_window.h"
 
-TForm::TForm()
-    : QWidget(Application ? Application->MainForm : nullptr, Qt::Window)
+// Every form is a top-level window of its own: a window the window manager
+// knows as transient for the main window would be held above it.
+TForm::TForm() : QWidget(nullptr, Qt::Window)
 {
 }
 
@@ -27,24 +30,77 @@ void TForm::SetDesignedBounds(int left, int top, int width, int height)
 
 void TForm::Show()
 {
+    setVisible(true);
+}
+
+void TForm::Hide()
+{
+    setVisible(false);
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (!visible) {
+        const bool wasActive = isActiveWindow();
+        Withdraw();
+        if (wasActive)
+            ReturnToMainForm();
+        return;
+    }
     if (!ShownOnce && Position == TPosition::poDesktopCenter) {
         const QRect desktop = QGuiApplication::primaryScreen()->geometry();
         const QSize outer = size() + QSize(2 * FrameBorder, 2 * FrameBorder + CaptionHeight);
         move(std::max(0, (desktop.width() - outer.width()) / 2),
              std::max(0, (desktop.height() - outer.height()) / 2));
+    } else if (ShownOnce) {
+        PlaceAsLeft();
     }
     ShownOnce = true;
-    show();
+    if (Application && this != Application->MainForm)
+        KeepOffTaskBar(*this);
+    if (isMinimized()) {
+        // Shown minimised (showMinimized()), it stays so, unactivated.
+        if (!isVisible()) {
+            QWidget::setVisible(true);
+            return;
+        }
+        // Minimised on its own, a window without a task-bar entry has no
+        // other way back on screen.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    QWidget::setVisible(true);
     raise();
     activateWindow();
 }
 
-void TForm::Hide()
+// A window hidden and shown again goes back where it was. Shown again, Qt
+// would hand the window manager its inner position as the place of its
+// frame, and the window would creep down and right by its frame at each
+// showing.
+void TForm::Withdraw()
 {
-    const bool wasActive = isActiveWindow();
-    hide();
-    TForm* main = Application->MainForm;
-    if (wasActive && main && main != this && main->isVisible())
+    if (isVisible())
+        LeftAt = pos();
+    QWidget::setVisible(false);
+}
+
+void TForm::PlaceAsLeft()
+{
+    if (!isVisible())
+        move(LeftAt);
+}
+
+// The main window becomes the active one. When it already is, at the
+// window system's level, no activation event will come: the return from
+// this window is then reported here.
+void TForm::ReturnToMainForm()
+{
+    TForm* main = Application ? Application->MainForm : nullptr;
+    if (!main || main == this || !main->isVisible())
+        return;
+    if (QApplication::activeWindow() == main)
+        Application->FormActivated(main);
+    else
         main->activateWindow();
 }
 
@@ -142,13 +198,57 @@ bool TForm::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void TForm::changeEvent(QEvent* event)
+{
+    // Minimising the main window minimises the program: its other windows
+    // go with it and come back with it, behind it, without being activated.
+    if (event->type() == QEvent::WindowStateChange && Application && this == Application->MainForm) {
+        if (isMinimized())
+            HideOtherForms();
+        else
+            ShowOtherForms();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TForm::HideOtherForms()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* form = dynamic_cast<TForm*>(window);
+        if (form && form != this && form->isVisible()) {
+            HiddenWithMain.emplace_back(form);
+            form->Withdraw();
+        }
+    }
+}
+
+void TForm::ShowOtherForms()
+{
+    for (const QPointer<TForm>& form : std::exchange(HiddenWithMain, {})) {
+        if (!form)
+            continue;
+        form->PlaceAsLeft();
+        KeepOffTaskBar(*form);
+        form->setAttribute(Qt::WA_ShowWithoutActivating);
+        form->QWidget::setVisible(true);
+        form->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+    // The main window, which the user restored, stays in front.
+    raise();
+}
+
 void TForm::closeEvent(QCloseEvent* event)
 {
     // Closing the main window ends the program; any other window only hides,
-    // keeping its place and contents for its next showing.
+    // keeping its place and contents for its next showing. A click on its
+    // close box counts as activating it first, whether the window manager
+    // gave it the focus or not, so the main window is always returned to.
     event->ignore();
-    if (this == Application->MainForm)
+    if (this == Application->MainForm) {
         Application->Terminate();
-    else
-        Hide();
+        return;
+    }
+    Application->FormActivated(this);
+    Withdraw();
+    ReturnToMainForm();
 }

@@ -6,6 +6,7 @@
 // a button) and the accelerators, and reports its activation.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -19,8 +20,6 @@ enum class TPosition { poDesigned, poDesktopCenter };
 
 class TForm : public QWidget {
 public:
-    // A form created after the main window belongs to it, so the program
-    // keeps a single task-bar entry.
     TForm();
 
     TNotifyEvent OnActivate;
@@ -30,10 +29,14 @@ public:
     void SetDesignedBounds(int left, int top, int width, int height);
 
     // Makes the window visible, brings it to the front and activates it. The
-    // first showing of a desktop-centred window centres it on the screen.
+    // first showing of a desktop-centred window centres it on the screen; a
+    // minimised window comes back on screen. Any form but the main window
+    // stays out of the task bar, which has the main window alone.
     void Show();
     // Hides the window; if it was active, the main window takes over.
     void Hide();
+    // Qt's show(), hide() and setVisible() do what Show and Hide do.
+    void setVisible(bool visible) override;
 
     // The dialog-key step: true when the window used the key, which then
     // goes no further.
@@ -46,6 +49,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -56,6 +60,14 @@ private:
 
     void SelectNext(TWinControl* current, bool forward);
     TBitBtn* CancelButton() const;
+    void ReturnToMainForm();
+    void Withdraw();
+    void PlaceAsLeft();
+    void HideOtherForms();
+    void ShowOtherForms();
 
     bool ShownOnce = false;
+    QPoint LeftAt;  // where the window was, frame included, when last hidden
+    // The windows the main window took away when it was minimised.
+    std::vector<QPointer<TForm>> HiddenWithMain;
 };

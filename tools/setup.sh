@@ -7,7 +7,7 @@ set -euo pipefail
 ZELVAR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ZELVAR_PACKAGES=(
     g++ cmake make pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxcb1-dev
     fonts-liberation2 fonts-dancingscript
     locales-all
     desktop-file-utils appstream dpkg-dev man-db

@@ -99,6 +99,9 @@ std::vector<Stroke> Parse(const QString& script)
 
 void Send(QEvent::Type type, const Stroke& stroke)
 {
+    // Under a window manager the focus can be away for a moment, while it
+    // passes between windows.
+    (void)QTest::qWaitFor([] { return QApplication::focusWidget() || QApplication::activeWindow(); }, 2000);
     QWidget* target = QApplication::focusWidget();
     if (!target)
         target = QApplication::activeWindow();

@@ -166,6 +166,9 @@ void TestKeyboardCalculator::keySequences_data()
     QTest::newRow("keypad enter") << "2 KP* 3 KPEnter" << "6" << "=" << "" << none;
     QTest::newRow("nothing pending, no result") << "7 Enter" << "" << "=" << "" << none;
     QTest::newRow("operator waits for its operand") << "12 KP+" << "" << "+" << "" << none;
+    // A result is written with the caret at its start: a digit typed next
+    // goes in front of it.
+    QTest::newRow("digit after a result") << "7 KP+ 8 Enter 7" << "715" << "=" << "15" << none;
 
     // Empty displays.
     QTest::newRow("zero result is empty") << "5 KP- 5 Enter" << "" << "=" << "" << none;
@@ -195,9 +198,11 @@ void TestKeyboardCalculator::keySequences_data()
     // The keypad point, whatever character the layout gives it.
     QTest::newRow("keypad point") << "1 KP. 5 KP* 2 Enter" << "3" << "=" << "" << none;
     QTest::newRow("keypad point giving a comma") << "1 KP, 5 KP* 2 Enter" << "3" << "=" << "" << none;
-    QTest::newRow("second keypad point") << "1.5 KP." << "" << "" << OnePoint + "." << none;
-    QTest::newRow("second keypad comma") << "1.5 KP," << "" << "" << OnePoint + "." << none;
-    QTest::newRow("second point keeps the operation") << "3 KP+ 1.5 KP. 2 Enter" << "5" << "=" << OnePoint + "." << none;
+    // The message is written with the caret at its start, where the point
+    // that raised it then goes.
+    QTest::newRow("second keypad point") << "1.5 KP." << "" << "" << "." + OnePoint << none;
+    QTest::newRow("second keypad comma") << "1.5 KP," << "" << "" << "." + OnePoint << none;
+    QTest::newRow("second point keeps the operation") << "3 KP+ 1.5 KP. 2 Enter" << "5" << "=" << "." + OnePoint << none;
 
     // A second point from the main keyboard goes in unchecked.
     const QStringList twoPoints{Message("1.5.")};
@@ -368,7 +373,8 @@ void TestKeyboardCalculator::resetOnReturnFromHelp()
 }
 
 // A key already waiting when the message goes up is handled before the
-// pause: its digit lands in the message and its release fails on it.
+// pause: its digit lands in the message, at its start, and its release fails
+// on it.
 void TestKeyboardCalculator::keysTypedAheadLandInMessage()
 {
     WindowFixture zelvar;
@@ -377,7 +383,7 @@ void TestKeyboardCalculator::keysTypedAheadLandInMessage()
     QCoreApplication::postEvent(w.Edit, DigitKey(QEvent::KeyPress, '5'));
     QCoreApplication::postEvent(w.Edit, DigitKey(QEvent::KeyRelease, '5'));
     TypeKeys("Enter");
-    QCOMPARE(Reported(zelvar), QStringList{Message(DivisionByZero + "5")});
+    QCOMPARE(Reported(zelvar), QStringList{Message("5" + DivisionByZero)});
     QCOMPARE(TextOf(w.Edit), QString());
 
     TypeKeys("2 Enter");

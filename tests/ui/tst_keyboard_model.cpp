@@ -37,6 +37,10 @@ private slots:
     void autoRepeatGivesOneKeyUp();
     void textBoxEditing_data();
     void textBoxEditing();
+    void upAndDownInABox_data();
+    void upAndDownInABox();
+    void caretAfterWrittenText_data();
+    void caretAfterWrittenText();
 };
 
 void TestKeyboardModel::virtualKeys_data()
@@ -204,10 +208,12 @@ void TestKeyboardModel::textBoxEditing_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("typing") << "Total" << "Back 12a" << "12a";
-    QTest::newRow("backspace deletes before the caret") << "Total" << "Back 123 Left Back" << "13";
-    QTest::newRow("delete after the caret") << "Total" << "Back 123 Home Del" << "23";
-    QTest::newRow("Enter and Escape type nothing") << "Total" << "Back 1 Enter Shift+Esc" << "1";
+    // The box's "0" was written by the program: the caret is before it.
+    QTest::newRow("typing") << "Total" << "Del 12a" << "12a";
+    QTest::newRow("typing before a written text") << "Total" << "12a" << "12a0";
+    QTest::newRow("backspace deletes before the caret") << "Total" << "Del 123 Left Back" << "13";
+    QTest::newRow("delete after the caret") << "Total" << "Del 123 Home Del" << "23";
+    QTest::newRow("Enter and Escape type nothing") << "Total" << "Del 1 Enter Shift+Esc" << "1";
     QTest::newRow("read-only box") << "Rendu" << "7 Back Del" << "";
     QTest::newRow("memo takes Enter") << "Memo2" << "Ctrl+A x Enter y" << "x\ny";
     QTest::newRow("memo ignores Escape") << "Memo1" << "Ctrl+A Esc" << "CE  :  Backspace\nC    :  Suppr\n=    :  Enter\n ";
@@ -231,6 +237,84 @@ void TestKeyboardModel::textBoxEditing()
     else
         QCOMPARE(qobject_cast<QPlainTextEdit*>(control)->toPlainText(), text);
     QVERIFY(!zelvar.Application().Terminated);
+}
+
+// On one line, Up moves the caret as Left does and Down as Right, after the
+// key-down handler: Down computes the change first, and a failed
+// computation leaves the caret where it was.
+void TestKeyboardModel::upAndDownInABox_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("rendu");
+
+    QTest::newRow("up") << "End Up" << "0" << 3 << "" << "";
+    QTest::newRow("up twice") << "End Up Up" << "0" << 2 << "" << "";
+    QTest::newRow("up at the start") << "Home Up" << "0" << 0 << "" << "";
+    QTest::newRow("down") << "Home Down" << "0" << 1 << "" << "0";
+    QTest::newRow("down at the end") << "End Down" << "200" << 4 << "" << "30.49";
+    QTest::newRow("shift up selects") << "End Shift+Up Shift+Up" << "0" << 2 << "34" << "";
+    QTest::newRow("shift down selects") << "Home Shift+Down" << "0" << 1 << "1" << "0";
+    QTest::newRow("failed change keeps the caret") << "Home Down" << "12a" << 0 << "" << "";
+}
+
+void TestKeyboardModel::upAndDownInABox()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, total);
+    QFETCH(int, caret);
+    QFETCH(QString, selected);
+    QFETCH(QString, rendu);
+
+    WindowFixture zelvar;
+    TCalckey& main = zelvar.Main();
+    main.Total->SetText(total.toStdString());
+    main.Rendu->SetText("");
+    main.Franc->setFocus();
+    main.Franc->SetText("1234");
+    TypeKeys(keys);
+    QCOMPARE(main.Franc->cursorPosition(), caret);
+    QCOMPARE(main.Franc->selectedText(), selected);
+    QCOMPARE(main.Rendu->text(), rendu);
+    QCOMPARE(main.Franc->text(), "1234");
+    const bool fails = total == "12a";
+    QCOMPARE(zelvar.TakeFailures().size(), fails ? std::size_t(1) : std::size_t(0));
+}
+
+// A text the program writes shows from its start, the caret before it and
+// nothing selected, whichever box it goes to and wherever the focus is.
+void TestKeyboardModel::caretAfterWrittenText_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("euros from francs") << "Franc" << "Del 100 Right" << "Euro" << "15.24";
+    QTest::newRow("francs from euros") << "Euro" << "Del 10 Left" << "Franc" << "65.60";
+    QTest::newRow("change") << "Total" << "Del 200 Down" << "Rendu" << "30.49";
+    QTest::newRow("result") << "Edit" << "7 KP+ 8 Enter" << "Edit" << "15";
+    QTest::newRow("long result") << "Edit" << "12345678 KP* 1000 Enter" << "Edit" << "12345678000";
+    QTest::newRow("emptied display") << "Edit" << "7 KP+" << "Edit" << "";
+}
+
+void TestKeyboardModel::caretAfterWrittenText()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, keys);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+
+    WindowFixture zelvar;
+    zelvar.Main().findChild<QWidget*>(focus)->setFocus();
+    TypeKeys(keys);
+    auto* written = zelvar.Main().findChild<TEdit*>(box);
+    QCOMPARE(written->text(), text);
+    QCOMPARE(written->cursorPosition(), 0);
+    QVERIFY(!written->hasSelectedText());
+    QVERIFY(zelvar.TakeFailures().empty());
 }
 
 QTEST_MAIN(TestKeyboardModel)

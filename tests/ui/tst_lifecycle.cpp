@@ -4,7 +4,10 @@
 // The program's life: the ways it ends and the keys that must not end it,
 // the help window shown, hidden and closed, the main window's activation,
 // and the failure report.
+#include <QAccessible>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -45,10 +48,14 @@ private slots:
     void quitRequestWaitsForQueuedMessages();
     void runEndsWithTheQuitRequest();
     void helpShownHiddenAndClosed();
+    void qtShowAndHide_data();
+    void qtShowAndHide();
     void activation();
     void failureReportText_data();
     void failureReportText();
     void failureReportBox();
+    void failureReportPlainText_data();
+    void failureReportPlainText();
     void damagedDescriptionFails();
 };
 
@@ -162,7 +169,9 @@ void TestLifecycle::helpShownHiddenAndClosed()
     QCOMPARE(QApplication::focusWidget(), help.Memo1);
 
     // Moved, written in, hidden by its button: shown again as it was left.
+    // A window manager takes the move in its own time.
     help.move(10, 20);
+    QTRY_COMPARE(help.pos(), QPoint(10, 20));
     TypeKeys("Ctrl+End x y z Tab");
     QCOMPARE(QApplication::focusWidget(), help.BitBtn1);
     TypeKeys("Enter");
@@ -171,7 +180,7 @@ void TestLifecycle::helpShownHiddenAndClosed()
     QCOMPARE(QApplication::focusWidget(), main.BitBtn2);
     TypeKeys("Space");
     QVERIFY(WaitActive(help));
-    QCOMPARE(help.pos(), QPoint(10, 20));
+    QTRY_COMPARE(help.pos(), QPoint(10, 20));
     QVERIFY(help.Memo1->toPlainText().endsWith("xyz"));
     QCOMPARE(QApplication::focusWidget(), help.BitBtn1);
 
@@ -181,6 +190,61 @@ void TestLifecycle::helpShownHiddenAndClosed()
     QVERIFY(!help.isVisible());
     QVERIFY(!zelvar.Application().Terminated);
     QVERIFY(WaitActive(main));
+}
+
+// Qt's own calls on a form are its Show and Hide: the help window is centred
+// at its first showing and activated, and hiding it returns to the main
+// window, whose amounts are reset.
+void TestLifecycle::qtShowAndHide_data()
+{
+    QTest::addColumn<QString>("show");
+    QTest::addColumn<QString>("hide");
+
+    QTest::newRow("Show, Hide") << "Show" << "Hide";
+    QTest::newRow("show(), hide()") << "show()" << "hide()";
+    QTest::newRow("setVisible") << "setVisible(true)" << "setVisible(false)";
+    QTest::newRow("button click(), close()") << "click()" << "close()";
+}
+
+void TestLifecycle::qtShowAndHide()
+{
+    QFETCH(QString, show);
+    QFETCH(QString, hide);
+
+    WindowFixture zelvar(false);
+    TCalckey& main = zelvar.Main();
+    TAid& help = zelvar.Help();
+    std::unique_ptr<int> activations(CountActivations(main));
+    zelvar.Start();
+    main.Edit->SetText("5");
+    if (show == "Show")
+        help.Show();
+    else if (show == "show()")
+        help.show();
+    else if (show == "setVisible(true)")
+        help.setVisible(true);
+    else
+        main.BitBtn2->click();
+    QVERIFY(WaitActive(help));
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(help.pos(), QPoint(std::max(0, (desktop.width() - 401) / 2),
+                                std::max(0, (desktop.height() - 316) / 2)));
+    QCOMPARE(QApplication::focusWidget(), help.Memo1);
+    QCOMPARE(main.Edit->Text(), "5");
+
+    if (hide == "Hide")
+        help.Hide();
+    else if (hide == "hide()")
+        help.hide();
+    else if (hide == "setVisible(false)")
+        help.setVisible(false);
+    else
+        help.close();
+    QVERIFY(!help.isVisible());
+    QVERIFY(WaitActive(main));
+    QTRY_COMPARE(*activations, 2);
+    QCOMPARE(main.Edit->Text(), "0");
+    QVERIFY(!zelvar.Application().Terminated);
 }
 
 void TestLifecycle::activation()
@@ -288,6 +352,49 @@ void TestLifecycle::failureReportBox()
     TypeKeys("2");
     QCOMPARE(main.Edit->Text(), "12");
     QCOMPARE(texts.size(), 1);
+}
+
+// The report shows its message as it is, whatever the user typed into the
+// box it quotes: markup, entities, long or control characters are never
+// read as rich text. What is shown is what a screen reader gets.
+void TestLifecycle::failureReportPlainText_data()
+{
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("bold markup") << "<b>12</b>";
+    QTest::newRow("entity") << "a&lt;";
+    QTest::newRow("link") << "<a href=\"x\">1</a>";
+    QTest::newRow("line break markup") << "1<br>2";
+    QTest::newRow("control characters") << QString("1\t2\x01");
+    QTest::newRow("long") << QString(300, QChar('<'));
+}
+
+void TestLifecycle::failureReportPlainText()
+{
+    QFETCH(QString, typed);
+
+    WindowFixture zelvar;
+    zelvar.Application().OnException = nullptr;
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QAccessibleInterface* speech = label ? QAccessible::queryAccessibleInterface(label) : nullptr;
+        shown << (speech ? speech->text(QAccessible::Name) : QStringLiteral("no label"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    closer.start();
+
+    // Down reads Total at once; no key-up reads it again.
+    TCalckey& main = zelvar.Main();
+    main.Total->setFocus();
+    main.Total->SetText(typed.toStdString());
+    TypeKeys("Down");
+    QCOMPARE(shown, QStringList{"'" + typed + "' is not a valid floating point value."});
 }
 
 void TestLifecycle::damagedDescriptionFails()

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeySequence>
 #include <QTest>
 
@@ -57,9 +58,23 @@ private:
 // Waits until the window is the active one. Activation arrives through the
 // event queue, and Qt counts a window that belongs to the active one as
 // active too, so qWaitForWindowActive cannot tell the help window apart.
+// On X the window manager may focus a window before the program's own
+// requests for it have come through (the window manager focuses a window it
+// maps, then takes the program's request): a step taken at once could be
+// overtaken by them. There the focus must also have stayed put a moment.
 inline bool WaitActive(QWidget& window)
 {
-    return QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 2000);
+    const auto active = [&] { return QApplication::activeWindow() == &window; };
+    if (!QTest::qWaitFor(active, 5000) || !QTest::qWaitForWindowExposed(&window))
+        return false;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    for (int settled = 0; settled < 5; ++settled) {
+        QTest::qWait(20);
+        if (!active())
+            return QTest::qWaitFor(active, 5000) && WaitActive(window);
+    }
+    return true;
 }
 
 class WindowFixture;
@@ -81,6 +96,9 @@ public:
     {
         // The number settings main() fixes at start-up.
         zelvar::InitFloatingPoint();
+        // On X the pointer rests in a corner no window covers: a window
+        // mapped under it would draw the focus by the pointer's entering.
+        QCursor::setPos(0, 0);
         App = std::make_unique<TApplication>();
         App->Initialize();
         App->Title = "Zelvar";

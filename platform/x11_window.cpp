@@ -1,0 +1,57 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "x11_window.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+} // namespace
+
+void KeepOffTaskBar(QWidget& window)
+{
+    // The offscreen platform offers the same interface, without a display.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+    if (!c || window.isVisible())
+        return;
+    const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+
+    // Qt merges its own states into this property when it maps the window.
+    std::vector<xcb_atom_t> atoms;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        atoms.assign(held, held + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        const xcb_atom_t skip = Atom(c, name);
+        if (std::find(atoms.begin(), atoms.end(), skip) == atoms.end())
+            atoms.push_back(skip);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        std::uint32_t(atoms.size()), atoms.data());
+    xcb_flush(c);
+}

@@ -1,0 +1,240 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The program started as a user starts it, seen from the desktop: its
+// windows' titles, what a task bar lists, the command line it is given, the
+// session it is started in, and the failure report answered from the
+// keyboard. Keys go through the X server to the focused window.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include "x_desktop.h"
+
+using namespace xdesktop;
+
+namespace {
+
+// The program, stopped at the end of the test if it is still running.
+class Program {
+public:
+    explicit Program(const QStringList& arguments = {},
+                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    {
+        Process.setProcessEnvironment(environment);
+        Process.setProcessChannelMode(QProcess::SeparateChannels);
+        Process.start(QStringLiteral(ZELVAR_PROGRAM), arguments);
+        Process.waitForStarted();
+    }
+
+    ~Program()
+    {
+        if (Process.state() == QProcess::NotRunning)
+            return;
+        Process.terminate();
+        if (!Process.waitForFinished(5000))
+            Process.kill();
+        Process.waitForFinished();
+    }
+
+    std::int64_t Pid() const { return Process.processId(); }
+    QString Errors() { return QString::fromLocal8Bit(Process.readAllStandardError()); }
+
+    // The window of the program titled so, or none.
+    XWindow Titled(const QString& title) const
+    {
+        for (XWindow window : WindowsOf(Pid()))
+            if (Utf8Property(window, "_NET_WM_NAME") == title)
+                return window;
+        return 0;
+    }
+
+    QProcess Process;
+};
+
+// The program's windows when it has started: the main window, active.
+bool WaitForMainWindow(const Program& zelvar, XWindow& main)
+{
+    return QTest::qWaitFor([&] {
+        main = zelvar.Titled(QStringLiteral("Zelvar"));
+        return main != 0 && ActiveWindow() == main;
+    }, 10000);
+}
+
+// The program started, its help window shown from the keyboard (Tab to the
+// Help button, then Enter): the main window and the help window.
+bool ShowHelp(const Program& zelvar, XWindow& main, XWindow& help)
+{
+    if (!WaitForMainWindow(zelvar, main) || !TypeKeys({"Tab", "Tab", "Tab", "Tab", "Tab", "Return"}))
+        return false;
+    return QTest::qWaitFor([&] {
+        help = 0;
+        for (XWindow window : WindowsOf(zelvar.Pid()))
+            if (window != main)
+                help = window;
+        return help != 0 && ActiveWindow() == help;
+    }, 10000);
+}
+
+} // namespace
+
+class TestDesktopProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void titles();
+    void oneTaskBarEntry();
+    void commandLineIgnored_data();
+    void commandLineIgnored();
+    void waylandSession_data();
+    void waylandSession();
+    void failureReportAnsweredWithEnter();
+};
+
+void TestDesktopProgram::initTestCase()
+{
+    if (!Available())
+        QSKIP("needs an X server");
+    QVERIFY2(!WindowsProperty(Root(), "_NET_SUPPORTING_WM_CHECK").empty(), "needs a window manager");
+}
+
+// Each window titled by its own caption alone.
+void TestDesktopProgram::titles()
+{
+    Program zelvar;
+    XWindow main = 0, help = 0;
+    QVERIFY(ShowHelp(zelvar, main, help));
+    QCOMPARE(Utf8Property(main, "_NET_WM_NAME"), "Zelvar");
+    QCOMPARE(Utf8Property(help, "_NET_WM_NAME"), "Aide");
+    // Escape does nothing in the help window; in the main window it quits.
+    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(!zelvar.Process.waitForFinished(300));
+    Activate(main);
+    QTRY_COMPARE(ActiveWindow(), main);
+    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(zelvar.Process.waitForFinished(5000));
+    QCOMPARE(zelvar.Process.exitCode(), 0);
+}
+
+// One task-bar entry, the main window, whether the help window is shown or
+// not; the help window, a normal window out of the task bar and the pager,
+// can go behind the main window.
+void TestDesktopProgram::oneTaskBarEntry()
+{
+    Program zelvar;
+    XWindow main = 0;
+    QVERIFY(WaitForMainWindow(zelvar, main));
+    QCOMPARE(TaskBarEntries(zelvar.Pid()), std::vector<XWindow>{main});
+    XWindow help = 0;
+    QVERIFY(ShowHelp(zelvar, main, help));
+    QCOMPARE(TaskBarEntries(zelvar.Pid()), std::vector<XWindow>{main});
+    QVERIFY(HasAtom(help, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+    QVERIFY(HasAtom(help, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_PAGER"));
+    QVERIFY(!HasAtom(main, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
+    QVERIFY(!HasAtom(main, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_PAGER"));
+    QVERIFY(HasAtom(help, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL"));
+    QVERIFY(WindowsProperty(help, "WM_TRANSIENT_FOR").empty());
+
+    Activate(main);
+    QTRY_COMPARE(ActiveWindow(), main);
+    QTRY_VERIFY(StackingOrder().back() == main);
+
+    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(zelvar.Process.waitForFinished(5000));
+    QCOMPARE(zelvar.Process.exitCode(), 0);
+}
+
+// Qt's own options are not the program's: it takes no command line.
+void TestDesktopProgram::commandLineIgnored_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("window title") << QStringList{"-qwindowtitle", "Faux"};
+    QTest::newRow("window geometry") << QStringList{"-qwindowgeometry", "120x40+0+0"};
+    QTest::newRow("platform") << QStringList{"-platform", "offscreen"};
+    QTest::newRow("style sheet") << QStringList{"-stylesheet", "/nonexistent.qss", "-reverse"};
+    QTest::newRow("plain words") << QStringList{"a", "--help", "-v"};
+}
+
+void TestDesktopProgram::commandLineIgnored()
+{
+    QFETCH(QStringList, arguments);
+    Program zelvar(arguments);
+    XWindow main = 0;
+    QVERIFY(WaitForMainWindow(zelvar, main));
+    QCOMPARE(Utf8Property(main, "_NET_WM_NAME"), "Zelvar");
+    // The designed client area: 597 by 148 outside, less the frame.
+    QCOMPARE(ClientSize(main), QSize(589, 121));
+    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(zelvar.Process.waitForFinished(5000));
+    QCOMPARE(zelvar.Process.exitCode(), 0);
+}
+
+// A Wayland session with XWayland: the program runs on X, where it can
+// place its windows, unless the user chose a platform.
+void TestDesktopProgram::waylandSession_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("onX");
+
+    QTest::newRow("platform unset") << QString() << true;
+    QTest::newRow("xcb chosen") << "xcb" << true;
+    QTest::newRow("wayland chosen") << "wayland" << false;
+}
+
+void TestDesktopProgram::waylandSession()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, onX);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // No compositor answers on this socket.
+    environment.insert("WAYLAND_DISPLAY", "zelvar-test-no-compositor");
+    environment.insert("XDG_SESSION_TYPE", "wayland");
+    environment.insert("XDG_CURRENT_DESKTOP", "KDE");
+    environment.remove("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        environment.insert("QT_QPA_PLATFORM", platform);
+    Program zelvar({}, environment);
+    if (!onX) {
+        // Wayland was asked for and there is none: the program cannot start.
+        QVERIFY(zelvar.Process.waitForFinished(10000));
+        QVERIFY(zelvar.Process.exitStatus() != QProcess::NormalExit || zelvar.Process.exitCode() != 0);
+        return;
+    }
+    XWindow main = 0;
+    QVERIFY(WaitForMainWindow(zelvar, main));
+    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(zelvar.Process.waitForFinished(5000));
+    // Not tried first and given up: Wayland was never asked for.
+    QVERIFY2(!zelvar.Errors().contains("wayland", Qt::CaseInsensitive), qPrintable(zelvar.Errors()));
+}
+
+// The real failure report: a box captioned "Zelvar" above the main window,
+// answered with Enter, after which the main window has the focus back.
+void TestDesktopProgram::failureReportAnsweredWithEnter()
+{
+    Program zelvar;
+    XWindow main = 0;
+    QVERIFY(WaitForMainWindow(zelvar, main));
+    // Into Franc, "a" over its selected "0", then the conversion.
+    QVERIFY(TypeKeys({"Tab", "a", "Right"}));
+    XWindow box = 0;
+    QTRY_VERIFY((box = ActiveWindow()) != main && box != 0);
+    QCOMPARE(Utf8Property(box, "_NET_WM_NAME"), "Zelvar");
+    QVERIFY(HasAtom(box, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
+    QVERIFY(!WindowsProperty(box, "WM_TRANSIENT_FOR").empty());
+    QCOMPARE(TaskBarEntries(zelvar.Pid()), std::vector<XWindow>{main});
+
+    QVERIFY(TypeKeys({"Return"}));
+    QTRY_VERIFY(!Viewable(box));
+    QTRY_COMPARE(ActiveWindow(), main);
+    // The program goes on: Escape in Franc quits.
+    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(zelvar.Process.waitForFinished(5000));
+    QCOMPARE(zelvar.Process.exitCode(), 0);
+}
+
+QTEST_MAIN(TestDesktopProgram)
+#include "tst_desktop_program.moc"

@@ -1,0 +1,230 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The windows in the window manager's hands: activated, minimised, restored
+// and closed by requests a task bar or a pager sends, never by the
+// program's own methods; what the manager then holds is read back from the
+// X server.
+#include <QTimer>
+
+#include "key_script.h"
+#include "window_fixture.h"
+#include "x_desktop.h"
+
+using namespace xdesktop;
+
+namespace {
+
+XWindow Id(QWidget& window)
+{
+    return XWindow(window.winId());
+}
+
+// Counts the main window's activations, keeping its own handler.
+struct ActivationCount {
+    explicit ActivationCount(TCalckey& main)
+    {
+        main.OnActivate = [this, &main](TObject* sender) {
+            ++Count;
+            main.FormActivate(sender);
+        };
+    }
+    int Count = 0;
+};
+
+// The program as at start-up, its message loop running, with the help window
+// shown by the Help button; the test body runs inside the loop.
+class Desktop : public WindowFixture {
+public:
+    Desktop() : WindowFixture(false), Activations(Main()) {}
+
+    // Runs body inside the program's message loop, then ends the program.
+    void Run(const std::function<void()>& body)
+    {
+        QTimer::singleShot(0, [&] {
+            if (WaitActive(Main()) && QTest::qWaitFor([&] { return ActiveWindow() == Id(Main()); }))
+                body();
+            else
+                QTest::qFail("the main window did not become active", __FILE__, __LINE__);
+            Application().Terminate();
+        });
+        Application().Run();
+    }
+
+    bool ShowHelp()
+    {
+        Main().BitBtn2->Click();
+        return WaitActive(Help()) && QTest::qWaitFor([&] { return ActiveWindow() == Id(Help()); });
+    }
+
+    ActivationCount Activations;
+};
+
+std::size_t StackPlace(XWindow window)
+{
+    const std::vector<XWindow> order = StackingOrder();
+    return std::size_t(std::find(order.begin(), order.end(), window) - order.begin());
+}
+
+} // namespace
+
+class TestWindowManager : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void activationByWindowManager();
+    void helpBehindMainAndMinimisedAlone();
+    void minimisingTheProgram();
+    void helpClosedByWindowManager_data();
+    void helpClosedByWindowManager();
+};
+
+void TestWindowManager::initTestCase()
+{
+    if (!Available())
+        QSKIP("needs an X server");
+    QVERIFY2(!WindowsProperty(Root(), "_NET_SUPPORTING_WM_CHECK").empty(), "needs a window manager");
+}
+
+// A click into a window, as the window manager hands it the focus: back in
+// the main window from the help window, the amounts are reset.
+void TestWindowManager::activationByWindowManager()
+{
+    Desktop zelvar;
+    zelvar.Run([&] {
+        TCalckey& main = zelvar.Main();
+        QCOMPARE(zelvar.Activations.Count, 1);
+        QVERIFY(zelvar.ShowHelp());
+        main.Edit->SetText("5");
+        Activate(Id(main));
+        QTRY_VERIFY(WaitActive(main));
+        QCOMPARE(zelvar.Activations.Count, 2);
+        QCOMPARE(main.Edit->Text(), "0");
+        QCOMPARE(QApplication::focusWidget(), main.Edit);
+        QTRY_COMPARE(ActiveWindow(), Id(main));
+
+        Activate(Id(zelvar.Help()));
+        QTRY_COMPARE(ActiveWindow(), Id(zelvar.Help()));
+        QTRY_COMPARE(QApplication::activeWindow(), &zelvar.Help());
+        QCOMPARE(QApplication::focusWidget(), zelvar.Help().Memo1);
+        Activate(Id(main));
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+        QCOMPARE(zelvar.Activations.Count, 3);
+    });
+}
+
+// The help window can go behind the main window; minimised on its own it
+// has no task-bar entry, so the Help button brings it back, raised and
+// active.
+void TestWindowManager::helpBehindMainAndMinimisedAlone()
+{
+    Desktop zelvar;
+    zelvar.Run([&] {
+        TCalckey& main = zelvar.Main();
+        TAid& help = zelvar.Help();
+        QVERIFY(zelvar.ShowHelp());
+        QVERIFY(StackPlace(Id(help)) > StackPlace(Id(main)));
+        Activate(Id(main));
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+        QTRY_VERIFY(StackPlace(Id(main)) > StackPlace(Id(help)));
+
+        Activate(Id(help));
+        QTRY_COMPARE(QApplication::activeWindow(), &help);
+        Minimize(Id(help));
+        QTRY_VERIFY(Iconic(Id(help)));
+        QTRY_VERIFY(help.isMinimized());
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+
+        main.BitBtn2->setFocus();
+        TypeKeys("Enter");
+        QTRY_VERIFY(Viewable(Id(help)));
+        QVERIFY(!Iconic(Id(help)));
+        QVERIFY(!help.isMinimized());
+        QTRY_COMPARE(ActiveWindow(), Id(help));
+        QTRY_COMPARE(QApplication::activeWindow(), &help);
+        QVERIFY(StackPlace(Id(help)) > StackPlace(Id(main)));
+    });
+}
+
+// Minimising the main window hides the whole program; restoring brings both
+// windows back, the focus where it was, and is no return from the help
+// window: nothing is reset.
+void TestWindowManager::minimisingTheProgram()
+{
+    Desktop zelvar;
+    zelvar.Run([&] {
+        TCalckey& main = zelvar.Main();
+        TAid& help = zelvar.Help();
+        QVERIFY(zelvar.ShowHelp());
+        Activate(Id(main));
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+        QCOMPARE(zelvar.Activations.Count, 2);
+        main.Franc->setFocus();
+        main.Franc->SetText("");
+        TypeKeys("1 2");
+        QCOMPARE(main.Franc->Text(), "12");
+
+        Minimize(Id(main));
+        QTRY_VERIFY(Iconic(Id(main)));
+        QVERIFY(HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
+        QTRY_VERIFY(!Viewable(Id(help)));
+        QVERIFY(!Viewable(Id(main)));
+        QCOMPARE(TaskBarEntries(QCoreApplication::applicationPid()), std::vector<XWindow>{Id(main)});
+
+        Activate(Id(main));
+        QTRY_VERIFY(Viewable(Id(main)));
+        QTRY_VERIFY(Viewable(Id(help)));
+        QVERIFY(!Iconic(Id(main)));
+        QVERIFY(!HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
+        QTRY_COMPARE(ActiveWindow(), Id(main));
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+        QTRY_VERIFY(StackPlace(Id(main)) > StackPlace(Id(help)));
+        QCOMPARE(QApplication::focusWidget(), main.Franc);
+        QCOMPARE(zelvar.Activations.Count, 2);
+        QCOMPARE(main.Franc->Text(), "12");
+        TypeKeys("3");
+        QCOMPARE(main.Franc->Text(), "123");
+    });
+}
+
+// The help window's close box, whether or not the window manager activates
+// it on the click: the help window is hidden and the main window is active
+// again, with its amounts reset.
+void TestWindowManager::helpClosedByWindowManager_data()
+{
+    QTest::addColumn<bool>("helpActive");
+
+    QTest::newRow("help active") << true;
+    QTest::newRow("main active") << false;
+}
+
+void TestWindowManager::helpClosedByWindowManager()
+{
+    QFETCH(bool, helpActive);
+    Desktop zelvar;
+    zelvar.Run([&] {
+        TCalckey& main = zelvar.Main();
+        TAid& help = zelvar.Help();
+        QVERIFY(zelvar.ShowHelp());
+        int activations = zelvar.Activations.Count;
+        if (!helpActive) {
+            Activate(Id(main));
+            QTRY_COMPARE(QApplication::activeWindow(), &main);
+            activations = zelvar.Activations.Count;
+        }
+        main.Edit->SetText("5");
+
+        Close(Id(help));
+        QTRY_VERIFY(!help.isVisible());
+        QTRY_VERIFY(!Viewable(Id(help)));
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+        QTRY_COMPARE(ActiveWindow(), Id(main));
+        QTRY_COMPARE(zelvar.Activations.Count, activations + 1);
+        QCOMPARE(main.Edit->Text(), "0");
+        QVERIFY(!zelvar.Application().Terminated);
+    });
+}
+
+QTEST_MAIN(TestWindowManager)
+#include "tst_window_manager.moc"

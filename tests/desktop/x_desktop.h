@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The desktop as a window manager and a task bar see it: X properties read
+// straight from the X server, and requests sent to the window manager as a
+// pager or a task bar sends them. The test's own Qt connection to the
+// display carries them, so it must run on the xcb platform.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+using XWindow = std::uint32_t;
+using XAtom = std::uint32_t;
+
+namespace xdesktop {
+
+// False when the test does not run on an X server.
+bool Available();
+
+XWindow Root();
+XAtom Atom(const char* name);
+
+// A property of a window, or of the root window.
+QString Utf8Property(XWindow window, const char* name);  // _NET_WM_NAME
+std::vector<XAtom> AtomsProperty(XWindow window, const char* name);
+std::vector<XWindow> WindowsProperty(XWindow window, const char* name);
+std::vector<std::uint32_t> CardinalsProperty(XWindow window, const char* name);
+bool HasAtom(XWindow window, const char* property, const char* atom);
+
+// What the window manager holds.
+std::vector<XWindow> ClientList();           // _NET_CLIENT_LIST
+std::vector<XWindow> StackingOrder();        // bottom to top
+XWindow ActiveWindow();                      // _NET_ACTIVE_WINDOW
+bool Iconic(XWindow window);                 // WM_STATE is IconicState
+bool Viewable(XWindow window);               // mapped and visible
+QSize ClientSize(XWindow window);
+// The managed windows of a process, by _NET_WM_PID.
+std::vector<XWindow> WindowsOf(std::int64_t pid);
+// Those a task bar or a window switcher lists: not skipped, not transient,
+// of the normal type.
+std::vector<XWindow> TaskBarEntries(std::int64_t pid);
+
+// Requests to the window manager, with the source of a pager or a task bar
+// (a user's action): activate (and restore), minimise, close.
+void Activate(XWindow window);
+void Minimize(XWindow window);
+void Close(XWindow window);
+
+// Types keys through the X server's keyboard, as a user would, to the
+// window that has the input focus ("Tab", "Return", "a").
+bool TypeKeys(const QStringList& keys);
+
+} // namespace xdesktop
