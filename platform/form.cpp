@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <utility>
@@ -202,10 +203,13 @@ void TForm::changeEvent(QEvent* event)
 {
     // Minimising the main window minimises the program: its other windows
     // go with it and come back with it, behind it, without being activated.
+    // Maximising or restoring from maximised leaves them alone.
     if (event->type() == QEvent::WindowStateChange && Application && this == Application->MainForm) {
-        if (isMinimized())
+        const bool wasMinimized =
+            static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
+        if (isMinimized() && !wasMinimized)
             HideOtherForms();
-        else
+        else if (!isMinimized() && wasMinimized)
             ShowOtherForms();
     }
     QWidget::changeEvent(event);

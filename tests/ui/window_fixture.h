@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: The Zelvar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A fresh Zelvar on the offscreen platform for each test: the application
+// A fresh Zelvar for each test, on the offscreen platform or on X: the application
 // object, the main window and the hidden help window, created as at
 // start-up, with failures recorded instead of shown in a box. Keys go to the
 // focused control as real key events.
