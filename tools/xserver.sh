@@ -2,54 +2,107 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that need an X display of their own: a private Xvfb
 # on a display number it picks itself (-displayfd), optionally with a window
-# manager, both stopped later by the PIDs we got when starting them.
+# manager, all stopped later by the PIDs we got when starting them.
 #
-#   zelvar_start_x [--wm] [Xvfb options...]   exports DISPLAY
-#   zelvar_stop_x                             stops what zelvar_start_x started
+#   zelvar_start_x [--wm [NAME]] [Xvfb options...]   exports DISPLAY
+#   zelvar_stop_x                                    stops what zelvar_start_x started
+#
+# NAME is one of ZELVAR_WINDOW_MANAGERS (openbox when left out): the window
+# managers of the desktops our users run, compositing off where it can be.
+# Each gets a session bus of its own, which GNOME's and KDE's need; the
+# programs under test do not see it.
 
+ZELVAR_WINDOW_MANAGERS=(openbox xfwm4 metacity mutter kwin_x11)
+# The Debian package of each.
+declare -A ZELVAR_WM_PACKAGE=(
+    [openbox]=openbox [xfwm4]=xfwm4 [metacity]=metacity [mutter]=mutter [kwin_x11]=kwin-x11
+)
 ZELVAR_XVFB_PID=""
 ZELVAR_WM_PID=""
+ZELVAR_BUS_PID=""
+
+# zelvar_wm_packages NAME...: the packages that run those window managers.
+zelvar_wm_packages() {
+    local name
+    for name in "$@"; do
+        echo "${ZELVAR_WM_PACKAGE[$name]:?unknown window manager $name}"
+    done
+    echo dbus
+}
+
+# Waits until a file has content: the line a process writes once ready.
+zelvar_wait_for_line() {
+    local file=$1 pid=$2 what=$3 tries=0
+    until [ -s "$file" ]; do
+        if ! kill -0 "$pid" 2>/dev/null || ((++tries > 100)); then
+            echo "xserver: $what did not start" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+}
 
 zelvar_start_x() {
-    local wm=0
+    local wm=""
     if [ "${1:-}" = --wm ]; then
-        wm=1
         shift
+        wm=openbox
+        case "${1:-}" in
+        openbox | xfwm4 | metacity | mutter | kwin_x11)
+            wm=$1
+            shift
+            ;;
+        esac
     fi
     (($#)) || set -- -screen 0 1280x1024x24
     local numberfile
     numberfile=$(mktemp)
     Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$numberfile" >/dev/null 2>&1 &
     ZELVAR_XVFB_PID=$!
+    zelvar_wait_for_line "$numberfile" "$ZELVAR_XVFB_PID" Xvfb || { rm -f "$numberfile"; return 1; }
+    export DISPLAY=":$(tr -d '[:space:]' <"$numberfile")"
+    rm -f "$numberfile"
+    [ -n "$wm" ] || return 0
+
+    local busfile bus
+    busfile=$(mktemp)
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$busfile" >/dev/null 2>&1 &
+    ZELVAR_BUS_PID=$!
+    zelvar_wait_for_line "$busfile" "$ZELVAR_BUS_PID" "the session bus" || { rm -f "$busfile"; return 1; }
+    bus=$(head -n 1 "$busfile")
+    rm -f "$busfile"
+
+    local command
+    case $wm in
+    openbox) command=(openbox --sm-disable) ;;
+    xfwm4) command=(xfwm4 --compositor=off --sm-client-disable) ;;
+    metacity) command=(metacity --sm-disable --no-composite) ;;
+    # mutter composites always; it draws through Mesa's software renderer.
+    mutter) command=(mutter --x11 --sm-disable) ;;
+    kwin_x11) command=(env KWIN_COMPOSE=N kwin_x11) ;;
+    esac
+    DBUS_SESSION_BUS_ADDRESS=$bus XDG_CURRENT_DESKTOP="" "${command[@]}" >/dev/null 2>&1 &
+    ZELVAR_WM_PID=$!
+    # The window manager is ready once it has set up the check window that
+    # tells clients which one runs.
     local tries=0
-    until [ -s "$numberfile" ]; do
-        if ! kill -0 "$ZELVAR_XVFB_PID" 2>/dev/null || ((++tries > 100)); then
-            rm -f "$numberfile"
-            echo "xserver: Xvfb did not start" >&2
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        if ! kill -0 "$ZELVAR_WM_PID" 2>/dev/null || ((++tries > 300)); then
+            echo "xserver: $wm did not start" >&2
             return 1
         fi
         sleep 0.1
     done
-    export DISPLAY=":$(tr -d '[:space:]' <"$numberfile")"
-    rm -f "$numberfile"
-    if ((wm)); then
-        openbox --sm-disable >/dev/null 2>&1 &
-        ZELVAR_WM_PID=$!
-        # The window manager is ready once it owns the screen's WM selection.
-        tries=0
-        until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-            ((++tries > 100)) && { echo "xserver: openbox did not start" >&2; return 1; }
-            sleep 0.1
-        done
-    fi
+    export ZELVAR_WM=$wm
 }
 
 zelvar_stop_x() {
     local pid
-    for pid in $ZELVAR_WM_PID $ZELVAR_XVFB_PID; do
+    for pid in $ZELVAR_WM_PID $ZELVAR_BUS_PID $ZELVAR_XVFB_PID; do
         kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
     ZELVAR_WM_PID=""
+    ZELVAR_BUS_PID=""
     ZELVAR_XVFB_PID=""
     return 0
 }
