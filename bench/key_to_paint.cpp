@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: The Zelvar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Zelvar as it starts, plus one application event filter that times each
-// key: from the moment Qt hands the key press to the program to the end of
-// the repaint pass that follows it (the changed box painted and the window
-// flushed). The keys come from outside, through the X server (bench/run.sh
-// types them with xdotool); one line per key goes to standard output:
+// Zelvar as it starts, through the program's own start-up, plus one
+// application event filter that times each key: from the moment Qt hands
+// the key press to the program to the end of the repaint pass that follows
+// it (the changed box painted and the window flushed). The keys come from
+// outside, through the X server (bench/run.sh types them with xdotool); one
+// line per key goes to standard output:
 //   <key> <milliseconds>        or   <key> none   when nothing repainted.
 // The caret's blinking is turned off so that its repaints are not taken for
 // a key's.
@@ -17,16 +18,14 @@
 
 #include <cstdio>
 
-#include "aide.h"
-#include "application.h"
 #include "calckey.h"
-#include "extended.h"
+#include "startup.h"
 
 namespace {
 
 class KeyToPaint : public QObject {
 public:
-    explicit KeyToPaint(QWidget& window) : Window(window) {}
+    explicit KeyToPaint(QWidget& window) : QObject(&window), Window(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -66,17 +65,13 @@ private:
 
 } // namespace
 
-int main(int argc, char* argv[])
+int main(int, char* argv[])
 {
-    zelvar::InitFloatingPoint();
-    QApplication qt(argc, argv);
-    QApplication::setCursorFlashTime(0);
-    TApplication application;
-    application.Initialize();
-    application.Title = "Zelvar";
-    Calckey = application.CreateForm<TCalckey>();
-    Aid = application.CreateForm<TAid>();
-    KeyToPaint timer(*Calckey);
-    qt.installEventFilter(&timer); // after the keyboard model's: sees keys first
-    return application.Run();
+    return zelvar::RunProgram(argv[0], [](TApplication& application) {
+        zelvar::CreateWindows(application);
+        QApplication::setCursorFlashTime(0);
+        // After the keyboard model's filter, so it sees the keys first; it
+        // goes with the main window at the end.
+        qApp->installEventFilter(new KeyToPaint(*Calckey));
+    });
 }

@@ -3,8 +3,9 @@
 
 // The program started as a user starts it, seen from the desktop: its
 // windows' titles, what a task bar lists, the command line it is given, the
-// session it is started in, and the failure report answered from the
-// keyboard. Keys go through the X server to the focused window.
+// session it is started in, the failure report answered from the keyboard,
+// and a start that fails. Keys go through the X server to the focused
+// window.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -19,11 +20,12 @@ namespace {
 class Program {
 public:
     explicit Program(const QStringList& arguments = {},
-                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                     const QString& program = QStringLiteral(ZELVAR_PROGRAM))
     {
         Process.setProcessEnvironment(environment);
         Process.setProcessChannelMode(QProcess::SeparateChannels);
-        Process.start(QStringLiteral(ZELVAR_PROGRAM), arguments);
+        Process.start(program, arguments);
         Process.waitForStarted();
     }
 
@@ -90,6 +92,7 @@ private slots:
     void waylandSession_data();
     void waylandSession();
     void failureReportAnsweredWithEnter();
+    void startFailure();
 };
 
 void TestDesktopProgram::initTestCase()
@@ -234,6 +237,26 @@ void TestDesktopProgram::failureReportAnsweredWithEnter()
     QVERIFY(TypeKeys({"Escape"}));
     QVERIFY(zelvar.Process.waitForFinished(5000));
     QCOMPARE(zelvar.Process.exitCode(), 0);
+}
+
+// A window that cannot be built, as with a damaged program file: the
+// start-up failure box, captioned "Application Error", and no window of the
+// program; answered with Enter, the program ends with status 1.
+void TestDesktopProgram::startFailure()
+{
+    Program damaged({}, QProcessEnvironment::systemEnvironment(), QStringLiteral(ZELVAR_DAMAGED_PROGRAM));
+    XWindow box = 0;
+    QVERIFY(QTest::qWaitFor([&] {
+        box = damaged.Titled(QStringLiteral("Application Error"));
+        return box != 0 && ActiveWindow() == box;
+    }, 10000));
+    QVERIFY(HasAtom(box, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
+    QCOMPARE(WindowsOf(damaged.Pid()), std::vector<XWindow>{box});
+
+    QVERIFY(TypeKeys({"Return"}));
+    QVERIFY(damaged.Process.waitForFinished(5000));
+    QCOMPARE(damaged.Process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(damaged.Process.exitCode(), 1);
 }
 
 QTEST_MAIN(TestDesktopProgram)

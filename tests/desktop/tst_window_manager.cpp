@@ -226,5 +226,5 @@ void TestWindowManager::helpClosedByWindowManager()
     });
 }
 
-QTEST_MAIN(TestWindowManager)
+ZELVAR_TEST_MAIN(TestWindowManager)
 #include "tst_window_manager.moc"

@@ -236,5 +236,5 @@ void TestAccessibility::damagedSpeech()
     }
 }
 
-QTEST_MAIN(TestAccessibility)
+ZELVAR_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

@@ -416,5 +416,5 @@ void TestConversion::francsBeyondCurrencyRange()
     ReleaseKeys("Left");
 }
 
-QTEST_MAIN(TestConversion)
+ZELVAR_TEST_MAIN(TestConversion)
 #include "tst_conversion.moc"

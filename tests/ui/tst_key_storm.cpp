@@ -178,5 +178,5 @@ void TestKeyStorm::stormHoldsTheWindowTogether()
     }
 }
 
-QTEST_MAIN(TestKeyStorm)
+ZELVAR_TEST_MAIN(TestKeyStorm)
 #include "tst_key_storm.moc"

@@ -430,5 +430,5 @@ void TestKeyboardCalculator::keysTypedDuringPauseFollowIt()
     QCOMPARE(TextOf(w.Edit), QString("4"));
 }
 
-QTEST_MAIN(TestKeyboardCalculator)
+ZELVAR_TEST_MAIN(TestKeyboardCalculator)
 #include "tst_keyboard_calculator.moc"

@@ -317,5 +317,5 @@ void TestKeyboardModel::caretAfterWrittenText()
     QVERIFY(zelvar.TakeFailures().empty());
 }
 
-QTEST_MAIN(TestKeyboardModel)
+ZELVAR_TEST_MAIN(TestKeyboardModel)
 #include "tst_keyboard_model.moc"

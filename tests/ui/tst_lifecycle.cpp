@@ -416,5 +416,5 @@ void TestLifecycle::damagedDescriptionFails()
     QVERIFY_THROWS_EXCEPTION(std::logic_error, BuildForm(form, sheet, box, speech));
 }
 
-QTEST_MAIN(TestLifecycle)
+ZELVAR_TEST_MAIN(TestLifecycle)
 #include "tst_lifecycle.moc"

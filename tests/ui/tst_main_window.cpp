@@ -333,5 +333,5 @@ void TestMainWindow::tabCycle()
     QCOMPARE(zelvar.Main().Franc->selectedText(), "0");
 }
 
-QTEST_MAIN(TestMainWindow)
+ZELVAR_TEST_MAIN(TestMainWindow)
 #include "tst_main_window.moc"

@@ -119,5 +119,5 @@ void TestTextFits::memoLinesUnwrapped()
     }
 }
 
-QTEST_MAIN(TestTextFits)
+ZELVAR_TEST_MAIN(TestTextFits)
 #include "tst_text_fits.moc"

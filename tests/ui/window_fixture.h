@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A fresh Zelvar for each test, on the offscreen platform or on X: the application
-// object, the main window and the hidden help window, created as at
-// start-up, with failures recorded instead of shown in a box. Keys go to the
-// focused control as real key events.
+// object, the main window and the hidden help window, created by the
+// program's own start-up, with failures recorded instead of shown in a box.
+// Keys go to the focused control as real key events. A suite that uses it
+// ends with ZELVAR_TEST_MAIN(TestClass) in place of QTEST_MAIN.
 #pragma once
 
 #include <QApplication>
@@ -19,8 +20,13 @@
 #include "aide.h"
 #include "application.h"
 #include "calckey.h"
-#include "extended.h"
 #include "failure_report.h"
+#include "startup.h"
+
+// QTEST_MAIN with the program's process settings made first, before Qt
+// Test makes the QApplication, as the program makes them.
+#define ZELVAR_TEST_MAIN(TestObject) \
+    QTEST_MAIN_WRAPPER(TestObject, zelvar::PrepareProcess(); QTEST_MAIN_SETUP())
 
 namespace QTest {
 template <>
@@ -94,19 +100,15 @@ public:
     // it is active, as the message loop does at start-up.
     explicit WindowFixture(bool show = true)
     {
-        // The number settings main() fixes at start-up.
-        zelvar::InitFloatingPoint();
         // On X the pointer rests in a corner no window covers: a window
         // mapped under it would draw the focus by the pointer's entering.
         QCursor::setPos(0, 0);
         App = std::make_unique<TApplication>();
-        App->Initialize();
-        App->Title = "Zelvar";
         App->OnException = [this](const std::exception& failure) {
             Failures.push_back(FailureMessage(failure));
         };
-        Calckey = App->CreateForm<TCalckey>();
-        Aid = App->CreateForm<TAid>();
+        if (!zelvar::StartApplication(*App))
+            qFatal("Zelvar did not start: %s", Failures.back().c_str());
         if (show)
             Start();
     }
