@@ -6,6 +6,7 @@
 // session it is started in, the failure report answered from the keyboard,
 // and a start that fails. Keys go through the X server to the focused
 // window.
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -26,7 +27,9 @@ public:
         Process.setProcessEnvironment(environment);
         Process.setProcessChannelMode(QProcess::SeparateChannels);
         Process.start(program, arguments);
-        Process.waitForStarted();
+        Started = Process.waitForStarted();
+        if (!Started)
+            qWarning("%s did not start: %s", qPrintable(program), qPrintable(Process.errorString()));
     }
 
     ~Program()
@@ -52,11 +55,14 @@ public:
     }
 
     QProcess Process;
+    bool Started = false;
 };
 
 // The program's windows when it has started: the main window, active.
 bool WaitForMainWindow(const Program& zelvar, XWindow& main)
 {
+    if (!zelvar.Started)
+        return false;
     return QTest::qWaitFor([&] {
         main = zelvar.Titled(QStringLiteral("Zelvar"));
         return main != 0 && ActiveWindow() == main;
@@ -97,6 +103,9 @@ private slots:
 
 void TestDesktopProgram::initTestCase()
 {
+    for (const char* program : {ZELVAR_PROGRAM, ZELVAR_DAMAGED_PROGRAM})
+        QVERIFY2(QFileInfo(QString::fromLocal8Bit(program)).isExecutable(),
+                 qPrintable(QStringLiteral("no program to start at %1").arg(program)));
     if (!Available())
         QSKIP("needs an X server");
     QVERIFY2(!WindowsProperty(Root(), "_NET_SUPPORTING_WM_CHECK").empty(), "needs a window manager");
@@ -245,6 +254,7 @@ void TestDesktopProgram::failureReportAnsweredWithEnter()
 void TestDesktopProgram::startFailure()
 {
     Program damaged({}, QProcessEnvironment::systemEnvironment(), QStringLiteral(ZELVAR_DAMAGED_PROGRAM));
+    QVERIFY(damaged.Started);
     XWindow box = 0;
     QVERIFY(QTest::qWaitFor([&] {
         box = damaged.Titled(QStringLiteral("Application Error"));
