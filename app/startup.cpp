@@ -51,9 +51,13 @@ bool StartApplication(TApplication& application, const WindowMaker& makeWindows)
     // A test that makes its QApplication with QTEST_MAIN would skip them.
     if (!Prepared)
         qFatal("zelvar::PrepareProcess did not run before the QApplication (tests: ZELVAR_TEST_MAIN)");
-    // Ties the windows to the menu entry org.zelvar.Zelvar.desktop (its name
-    // and icon on Wayland task bars).
+    // Tie the windows to the menu entry org.zelvar.Zelvar.desktop: on
+    // Wayland by the desktop file name, on X by the class of WM_CLASS, which
+    // Qt takes from the application name when it makes the first window and
+    // which the entry names as its StartupWMClass. Task bars then show the
+    // entry's name and icon for the program's button.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zelvar.Zelvar"));
+    QCoreApplication::setApplicationName(QStringLiteral("zelvar"));
     try {
         application.Initialize();
         application.Title = "Zelvar";

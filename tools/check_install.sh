@@ -52,6 +52,7 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry Icon)" = org.zelvar.Zelvar ] || fail "Icon= is not org.zelvar.Zelvar"
 [ "$(entry Exec)" = zelvar ] || fail "Exec= is not zelvar"
 [ "$(entry Terminal)" = false ] || fail "Terminal= is not false"
+[ "$(entry StartupWMClass)" = zelvar ] || fail "StartupWMClass= is not zelvar, the class of the windows' WM_CLASS"
 [ "$(entry Categories)" = "Utility;Calculator;" ] || fail "Categories= is not Utility;Calculator;"
 [ -n "$(entry Comment)" ] && [ -n "$(entry 'Comment\[fr\]')" ] || fail "a Comment is missing"
 grep -q '<launchable type="desktop-id">org.zelvar.Zelvar.desktop</launchable>' "$metainfo" \

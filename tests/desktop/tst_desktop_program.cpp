@@ -4,9 +4,11 @@
 // The program started as a user starts it, seen from the desktop: its
 // windows' titles, what a task bar lists, the command line it is given, the
 // session it is started in, the failure report answered from the keyboard,
-// and a start that fails. Keys go through the X server to the focused
-// window.
+// how a task bar matches it to its menu entry, and a start that fails. Keys
+// go through the X server to the focused window.
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -84,6 +86,40 @@ bool ShowHelp(const Program& zelvar, XWindow& main, XWindow& help)
     }, 10000);
 }
 
+// The value of a key in the menu entry's [Desktop Entry] group, or none.
+QString EntryKey(const QString& key)
+{
+    QFile entry(QStringLiteral(ZELVAR_DESKTOP_ENTRY));
+    if (!entry.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString prefix = key + u'=';
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split(u'\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    return {};
+}
+
+// The image of the given size in a _NET_WM_ICON: width, height, then the
+// pixels as ARGB, for each size the window offers.
+QImage IconOfSize(const std::vector<std::uint32_t>& icon, QSize size)
+{
+    for (std::size_t at = 0; at + 2 <= icon.size();) {
+        const int width = int(icon[at]), height = int(icon[at + 1]);
+        const std::size_t pixels = std::size_t(width) * std::size_t(height);
+        if (at + 2 + pixels > icon.size())
+            break;
+        if (QSize(width, height) == size) {
+            QImage image(width, height, QImage::Format_ARGB32);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    image.setPixel(x, y, icon[at + 2 + std::size_t(y) * std::size_t(width) + std::size_t(x)]);
+            return image;
+        }
+        at += 2 + pixels;
+    }
+    return {};
+}
+
 } // namespace
 
 class TestDesktopProgram : public QObject {
@@ -98,6 +134,7 @@ private slots:
     void waylandSession_data();
     void waylandSession();
     void failureReportAnsweredWithEnter();
+    void taskBarKnowsTheProgram();
     void startFailure();
 };
 
@@ -243,6 +280,31 @@ void TestDesktopProgram::failureReportAnsweredWithEnter()
     QTRY_VERIFY(!Viewable(box));
     QTRY_COMPARE(ActiveWindow(), main);
     // The program goes on: Escape in Franc quits.
+    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(zelvar.Process.waitForFinished(5000));
+    QCOMPARE(zelvar.Process.exitCode(), 0);
+}
+
+// A task bar matches a window to its menu entry by the class part of
+// WM_CLASS, which the entry names as its StartupWMClass: the program's button
+// then shows the entry's name and icon, the application icon. The main
+// window's own icon, in its title bar, stays the calculator's.
+void TestDesktopProgram::taskBarKnowsTheProgram()
+{
+    const QString startupClass = EntryKey(QStringLiteral("StartupWMClass"));
+    QVERIFY2(!startupClass.isEmpty(), "the menu entry has no StartupWMClass");
+    Program zelvar;
+    XWindow main = 0;
+    QVERIFY(WaitForMainWindow(zelvar, main));
+    const QStringList wmClass = StringsProperty(main, "WM_CLASS");
+    QCOMPARE(wmClass.size(), 2);
+    QCOMPARE(wmClass[1], startupClass);
+
+    const QImage own = QImage(QStringLiteral(":/calckey.xpm")).convertToFormat(QImage::Format_ARGB32);
+    const QImage application = QImage(QStringLiteral(":/mainicon-32.xpm")).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!own.isNull() && own != application);
+    QCOMPARE(IconOfSize(CardinalsProperty(main, "_NET_WM_ICON"), own.size()), own);
+
     QVERIFY(TypeKeys({"Escape"}));
     QVERIFY(zelvar.Process.waitForFinished(5000));
     QCOMPARE(zelvar.Process.exitCode(), 0);

@@ -95,6 +95,20 @@ QString Utf8Property(XWindow window, const char* name)
                              xcb_get_property_value_length(reply.get()));
 }
 
+QStringList StringsProperty(XWindow window, const char* name)
+{
+    // Latin-1 strings, each ended by a NUL.
+    auto reply = Property(window, name, XCB_ATOM_STRING);
+    if (!reply || reply->format != 8)
+        return {};
+    const QString all = QString::fromLatin1(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                            xcb_get_property_value_length(reply.get()));
+    QStringList strings = all.split(QChar(0));
+    if (!strings.isEmpty() && strings.back().isEmpty())
+        strings.removeLast();
+    return strings;
+}
+
 std::vector<XAtom> AtomsProperty(XWindow window, const char* name)
 {
     return Values<XAtom>(window, name, XCB_ATOM_ATOM);

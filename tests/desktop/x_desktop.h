@@ -27,6 +27,7 @@ XAtom Atom(const char* name);
 
 // A property of a window, or of the root window.
 QString Utf8Property(XWindow window, const char* name);  // _NET_WM_NAME
+QStringList StringsProperty(XWindow window, const char* name);  // WM_CLASS
 std::vector<XAtom> AtomsProperty(XWindow window, const char* name);
 std::vector<XWindow> WindowsProperty(XWindow window, const char* name);
 std::vector<std::uint32_t> CardinalsProperty(XWindow window, const char* name);
