@@ -75,7 +75,7 @@ bool WaitForMainWindow(const Program& zelvar, XWindow& main)
 // Help button, then Enter): the main window and the help window.
 bool ShowHelp(const Program& zelvar, XWindow& main, XWindow& help)
 {
-    if (!WaitForMainWindow(zelvar, main) || !TypeKeys({"Tab", "Tab", "Tab", "Tab", "Tab", "Return"}))
+    if (!WaitForMainWindow(zelvar, main) || !TypeXKeys({"Tab", "Tab", "Tab", "Tab", "Tab", "Return"}))
         return false;
     return QTest::qWaitFor([&] {
         help = 0;
@@ -157,11 +157,11 @@ void TestDesktopProgram::titles()
     QCOMPARE(Utf8Property(main, "_NET_WM_NAME"), "Zelvar");
     QCOMPARE(Utf8Property(help, "_NET_WM_NAME"), "Aide");
     // Escape does nothing in the help window; in the main window it quits.
-    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(TypeXKeys({"Escape"}));
     QVERIFY(!zelvar.Process.waitForFinished(300));
     Activate(main);
     QTRY_COMPARE(ActiveWindow(), main);
-    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(TypeXKeys({"Escape"}));
     QVERIFY(zelvar.Process.waitForFinished(5000));
     QCOMPARE(zelvar.Process.exitCode(), 0);
 }
@@ -189,7 +189,7 @@ void TestDesktopProgram::oneTaskBarEntry()
     QTRY_COMPARE(ActiveWindow(), main);
     QTRY_VERIFY(StackingOrder().back() == main);
 
-    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(TypeXKeys({"Escape"}));
     QVERIFY(zelvar.Process.waitForFinished(5000));
     QCOMPARE(zelvar.Process.exitCode(), 0);
 }
@@ -215,7 +215,7 @@ void TestDesktopProgram::commandLineIgnored()
     QCOMPARE(Utf8Property(main, "_NET_WM_NAME"), "Zelvar");
     // The designed client area: 597 by 148 outside, less the frame.
     QCOMPARE(ClientSize(main), QSize(589, 121));
-    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(TypeXKeys({"Escape"}));
     QVERIFY(zelvar.Process.waitForFinished(5000));
     QCOMPARE(zelvar.Process.exitCode(), 0);
 }
@@ -254,7 +254,7 @@ void TestDesktopProgram::waylandSession()
     }
     XWindow main = 0;
     QVERIFY(WaitForMainWindow(zelvar, main));
-    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(TypeXKeys({"Escape"}));
     QVERIFY(zelvar.Process.waitForFinished(5000));
     // Not tried first and given up: Wayland was never asked for.
     QVERIFY2(!zelvar.Errors().contains("wayland", Qt::CaseInsensitive), qPrintable(zelvar.Errors()));
@@ -268,7 +268,7 @@ void TestDesktopProgram::failureReportAnsweredWithEnter()
     XWindow main = 0;
     QVERIFY(WaitForMainWindow(zelvar, main));
     // Into Franc, "a" over its selected "0", then the conversion.
-    QVERIFY(TypeKeys({"Tab", "a", "Right"}));
+    QVERIFY(TypeXKeys({"Tab", "a", "Right"}));
     XWindow box = 0;
     QTRY_VERIFY((box = ActiveWindow()) != main && box != 0);
     QCOMPARE(Utf8Property(box, "_NET_WM_NAME"), "Zelvar");
@@ -276,11 +276,11 @@ void TestDesktopProgram::failureReportAnsweredWithEnter()
     QVERIFY(!WindowsProperty(box, "WM_TRANSIENT_FOR").empty());
     QCOMPARE(TaskBarEntries(zelvar.Pid()), std::vector<XWindow>{main});
 
-    QVERIFY(TypeKeys({"Return"}));
+    QVERIFY(TypeXKeys({"Return"}));
     QTRY_VERIFY(!Viewable(box));
     QTRY_COMPARE(ActiveWindow(), main);
     // The program goes on: Escape in Franc quits.
-    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(TypeXKeys({"Escape"}));
     QVERIFY(zelvar.Process.waitForFinished(5000));
     QCOMPARE(zelvar.Process.exitCode(), 0);
 }
@@ -305,7 +305,7 @@ void TestDesktopProgram::taskBarKnowsTheProgram()
     QVERIFY(!own.isNull() && own != application);
     QCOMPARE(IconOfSize(CardinalsProperty(main, "_NET_WM_ICON"), own.size()), own);
 
-    QVERIFY(TypeKeys({"Escape"}));
+    QVERIFY(TypeXKeys({"Escape"}));
     QVERIFY(zelvar.Process.waitForFinished(5000));
     QCOMPARE(zelvar.Process.exitCode(), 0);
 }
@@ -325,7 +325,7 @@ void TestDesktopProgram::startFailure()
     QVERIFY(HasAtom(box, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
     QCOMPARE(WindowsOf(damaged.Pid()), std::vector<XWindow>{box});
 
-    QVERIFY(TypeKeys({"Return"}));
+    QVERIFY(TypeXKeys({"Return"}));
     QVERIFY(damaged.Process.waitForFinished(5000));
     QCOMPARE(damaged.Process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(damaged.Process.exitCode(), 1);

@@ -137,7 +137,7 @@ void TestWindowManager::helpBehindMainAndMinimisedAlone()
         QTRY_COMPARE(QApplication::activeWindow(), &main);
 
         main.BitBtn2->setFocus();
-        TypeKeys("Enter");
+        TypeQtKeys("Enter");
         QTRY_VERIFY(Viewable(Id(help)));
         QVERIFY(!Iconic(Id(help)));
         QVERIFY(!help.isMinimized());
@@ -162,7 +162,7 @@ void TestWindowManager::minimisingTheProgram()
         QCOMPARE(zelvar.Activations.Count, 2);
         main.Franc->setFocus();
         main.Franc->SetText("");
-        TypeKeys("1 2");
+        TypeQtKeys("1 2");
         QCOMPARE(main.Franc->Text(), "12");
 
         Minimize(Id(main));
@@ -183,7 +183,7 @@ void TestWindowManager::minimisingTheProgram()
         QCOMPARE(QApplication::focusWidget(), main.Franc);
         QCOMPARE(zelvar.Activations.Count, 2);
         QCOMPARE(main.Franc->Text(), "12");
-        TypeKeys("3");
+        TypeQtKeys("3");
         QCOMPARE(main.Franc->Text(), "123");
     });
 }

@@ -215,7 +215,7 @@ void Close(XWindow window)
     AskWindowManager(window, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, FromPager);
 }
 
-bool TypeKeys(const QStringList& keys)
+bool TypeXKeys(const QStringList& keys)
 {
     return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys) == 0;
 }

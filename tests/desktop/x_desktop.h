@@ -54,6 +54,6 @@ void Close(XWindow window);
 
 // Types keys through the X server's keyboard, as a user would, to the
 // window that has the input focus ("Tab", "Return", "a").
-bool TypeKeys(const QStringList& keys);
+bool TypeXKeys(const QStringList& keys);
 
 } // namespace xdesktop

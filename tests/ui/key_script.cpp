@@ -115,7 +115,7 @@ void Send(QEvent::Type type, const Stroke& stroke)
 
 } // namespace
 
-void TypeKeys(const QString& script)
+void TypeQtKeys(const QString& script)
 {
     for (const Stroke& stroke : Parse(script)) {
         Send(QEvent::KeyPress, stroke);
@@ -123,13 +123,13 @@ void TypeKeys(const QString& script)
     }
 }
 
-void PressKeys(const QString& script)
+void PressQtKeys(const QString& script)
 {
     for (const Stroke& stroke : Parse(script))
         Send(QEvent::KeyPress, stroke);
 }
 
-void ReleaseKeys(const QString& script)
+void ReleaseQtKeys(const QString& script)
 {
     for (const Stroke& stroke : Parse(script))
         Send(QEvent::KeyRelease, stroke);

@@ -19,8 +19,8 @@ class QWidget;
 
 // Presses and releases each key in turn on the focused control, handling
 // the events that follow each key as the message loop would.
-void TypeKeys(const QString& script);
+void TypeQtKeys(const QString& script);
 
 // Presses the keys without releasing them, or releases them.
-void PressKeys(const QString& script);
-void ReleaseKeys(const QString& script);
+void PressQtKeys(const QString& script);
+void ReleaseQtKeys(const QString& script);

@@ -152,7 +152,7 @@ void TestAccessibility::labelsSpeakTheirText()
 
     WindowFixture zelvar;
     if (!keys.isEmpty())
-        TypeKeys(keys);
+        TypeQtKeys(keys);
     QAccessibleInterface* speech =
         SpeechOf(FormNamed(zelvar, form).findChild<QLabel*>(label, Qt::FindDirectChildrenOnly));
     QVERIFY(speech);
@@ -184,7 +184,7 @@ void TestAccessibility::boxTexts()
     WindowFixture zelvar;
     auto* edit = zelvar.Main().findChild<TEdit*>(box, Qt::FindDirectChildrenOnly);
     QVERIFY(edit);
-    TypeKeys(keys);
+    TypeQtKeys(keys);
     QCOMPARE(edit->text(), text);
 
     QAccessibleInterface* speech = SpeechOf(edit);

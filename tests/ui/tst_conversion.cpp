@@ -22,7 +22,7 @@ void Put(TEdit* box, const QString& text)
 void TypeInto(TEdit* box, const QString& text)
 {
     Put(box, QString());
-    TypeKeys(text);
+    TypeQtKeys(text);
 }
 
 TEdit* BoxNamed(TCalckey& window, const QString& name)
@@ -102,7 +102,7 @@ void TestConversion::francToEuro()
     TypeInto(w.Franc, franc);
     zelvar.TakeFailures();  // a lone "-" fails at its own release
 
-    PressKeys("Right");
+    PressQtKeys("Right");
     QCOMPARE(Reported(zelvar), QStringList());
     QCOMPARE(QString::fromStdString(w.Euro->Text()), euro);
     QCOMPARE(QString::fromStdString(zelvar.Fields().EuroText()), euro);
@@ -110,7 +110,7 @@ void TestConversion::francToEuro()
              qPrintable(QString::number(zelvar.Fields().EuroValue(), 'g', 17)));
     QCOMPARE(QString::fromStdString(w.Franc->Text()), franc);
 
-    ReleaseKeys("Right");
+    ReleaseQtKeys("Right");
     QCOMPARE(Reported(zelvar), QStringList());
     QCOMPARE(zelvar.Fields().EuroValue(), euro.toDouble());
 }
@@ -151,7 +151,7 @@ void TestConversion::euroToFranc()
     TypeInto(w.Euro, euro);
     zelvar.TakeFailures();
 
-    PressKeys("Left");
+    PressQtKeys("Left");
     QCOMPARE(Reported(zelvar), QStringList());
     QCOMPARE(QString::fromStdString(w.Franc->Text()), franc);
     QCOMPARE(QString::fromStdString(zelvar.Fields().FrancText()), franc);
@@ -160,7 +160,7 @@ void TestConversion::euroToFranc()
     QCOMPARE(zelvar.Fields().EuroValue(), euro.toDouble());
     QCOMPARE(QString::fromStdString(w.Euro->Text()), euro);
 
-    ReleaseKeys("Left");
+    ReleaseQtKeys("Left");
     QCOMPARE(Reported(zelvar), QStringList());
     QCOMPARE(zelvar.Fields().FrancValue(), franc.toDouble());
 }
@@ -199,7 +199,7 @@ void TestConversion::change()
     TypeInto(w.Total, total);
     zelvar.Fields().EuroValue() = euroValue;
 
-    PressKeys("Down");
+    PressQtKeys("Down");
     QCOMPARE(Reported(zelvar), QStringList());
     QCOMPARE(QString::fromStdString(w.Rendu->Text()), rendu);
     QCOMPARE(QString::fromStdString(zelvar.Fields().TotalText()), totalText);
@@ -209,7 +209,7 @@ void TestConversion::change()
     QCOMPARE(QString::fromStdString(w.Total->Text()), total);
     QCOMPARE(QString::fromStdString(w.Franc->Text()), QString("100"));
     QCOMPARE(QString::fromStdString(w.Euro->Text()), euroBox);
-    ReleaseKeys("Down");
+    ReleaseQtKeys("Down");
     QCOMPARE(Reported(zelvar), QStringList());
 }
 
@@ -237,12 +237,12 @@ void TestConversion::typedFrancAmount()
     TCalckey& w = zelvar.Main();
     Put(w.Franc, franc);
 
-    PressKeys("Right");
+    PressQtKeys("Right");
     QCOMPARE(Reported(zelvar), QStringList());
     QCOMPARE(zelvar.Fields().FrancValue(), francsUsed);
     QCOMPARE(QString::fromStdString(w.Euro->Text()), euro);
     QCOMPARE(QString::fromStdString(w.Franc->Text()), franc);
-    ReleaseKeys("Right");
+    ReleaseQtKeys("Right");
 }
 
 // Before the arrow's release nothing has re-read Euro: the change is
@@ -253,10 +253,10 @@ void TestConversion::unroundedPriceBeforeRelease()
     TCalckey& w = zelvar.Main();
     Put(w.Total, "200");
     Put(w.Franc, "100");
-    PressKeys("Right");
-    PressKeys("Down");
+    PressQtKeys("Right");
+    PressQtKeys("Down");
     QCOMPARE(QString::fromStdString(w.Rendu->Text()), QString("15.2451"));
-    ReleaseKeys("Down Right");
+    ReleaseQtKeys("Down Right");
     QCOMPARE(Reported(zelvar), QStringList());
     QCOMPARE(zelvar.Fields().EuroValue(), 15.24);
 }
@@ -290,7 +290,7 @@ void TestConversion::arrowInEveryBox()
     zelvar.Fields().EuroValue() = 10;
     BoxNamed(w, box)->setFocus();
 
-    TypeKeys(arrow);
+    TypeQtKeys(arrow);
     QCOMPARE(Reported(zelvar), QStringList());
     TEdit* result = target == "Rendu" ? w.Rendu : BoxNamed(w, target);
     QCOMPARE(QString::fromStdString(result->Text()), expected);
@@ -304,16 +304,16 @@ void TestConversion::caretMovesUnlessConversionFails()
     Put(w.Franc, "100");
     Put(w.Total, "200");
     w.Total->setCursorPosition(0);
-    PressKeys("Right");
+    PressQtKeys("Right");
     QCOMPARE(w.Total->cursorPosition(), 1);
-    ReleaseKeys("Right");
+    ReleaseQtKeys("Right");
 
     w.Franc->SetText("12a");
     w.Total->setCursorPosition(0);
-    PressKeys("Right");
+    PressQtKeys("Right");
     QCOMPARE(Reported(zelvar), QStringList{Message("12a")});
     QCOMPARE(w.Total->cursorPosition(), 0);
-    ReleaseKeys("Right");
+    ReleaseQtKeys("Right");
 }
 
 void TestConversion::emptyFrancFails()
@@ -325,14 +325,14 @@ void TestConversion::emptyFrancFails()
     zelvar.Fields().EuroValue() = 4;
     zelvar.Fields().EuroText() = "marker";
 
-    PressKeys("Right");
+    PressQtKeys("Right");
     QCOMPARE(Reported(zelvar), QStringList{Message("")});
     QCOMPARE(QString::fromStdString(w.Euro->Text()), QString());
     QCOMPARE(zelvar.Fields().FrancValue(), 3.0);
     QCOMPARE(zelvar.Fields().EuroValue(), 4.0);
     QCOMPARE(zelvar.Fields().EuroText(), std::string("marker"));
     // Both boxes are empty now, which the release reads as 0.
-    ReleaseKeys("Right");
+    ReleaseQtKeys("Right");
     QCOMPARE(Reported(zelvar), QStringList());
     QCOMPARE(zelvar.Fields().EuroValue(), 0.0);
 }
@@ -345,13 +345,13 @@ void TestConversion::commaInEuroFails()
     Put(w.Euro, "1,5");
     zelvar.Fields().FrancValue() = 3;
 
-    PressKeys("Left");
+    PressQtKeys("Left");
     QCOMPARE(Reported(zelvar), QStringList{Message("1,5")});
     QCOMPARE(QString::fromStdString(w.Franc->Text()), QString());
     QCOMPARE(QString::fromStdString(w.Euro->Text()), QString("1,5"));
     QCOMPARE(zelvar.Fields().FrancValue(), 3.0);
     // The release reads Franc (now empty) before it fails on Euro.
-    ReleaseKeys("Left");
+    ReleaseQtKeys("Left");
     QCOMPARE(Reported(zelvar), QStringList{Message("1,5")});
     QCOMPARE(zelvar.Fields().FrancValue(), 0.0);
 }
@@ -367,7 +367,7 @@ void TestConversion::badTotalChangesNothing()
     fields.RenduValue() = 2;
     fields.TotalText() = "marker";
 
-    TypeKeys("Down");
+    TypeQtKeys("Down");
     QCOMPARE(Reported(zelvar), QStringList{Message("12a")});  // Total is not read on release
     QCOMPARE(QString::fromStdString(w.Rendu->Text()), QString("3.5"));
     QCOMPARE(QString::fromStdString(w.Total->Text()), QString("12a"));
@@ -386,12 +386,12 @@ void TestConversion::changeBeyondCurrencyRange()
     w.Rendu->SetText("3.5");
     zelvar.Fields().EuroValue() = 1e15;
 
-    PressKeys("Down");
+    PressQtKeys("Down");
     QCOMPARE(Reported(zelvar), QStringList{"Invalid floating point operation"});
     QCOMPARE(QString::fromStdString(w.Rendu->Text()), QString("3.5"));
     QCOMPARE(zelvar.Fields().TotalValue(), 30.49);
     QCOMPARE(zelvar.Fields().RenduValue(), 30.49 - 1e15);
-    ReleaseKeys("Down");
+    ReleaseQtKeys("Down");
 }
 
 // The franc amount of about 1.406e14 euros no longer fits a currency
@@ -401,19 +401,19 @@ void TestConversion::francsBeyondCurrencyRange()
     WindowFixture zelvar;
     TCalckey& w = zelvar.Main();
     Put(w.Euro, "140600000000000");
-    TypeKeys("Left");
+    TypeQtKeys("Left");
     QCOMPARE(Reported(zelvar), QStringList());
     QCOMPARE(QString::fromStdString(w.Franc->Text()), QString("922275542000000"));
 
     w.Euro->SetText("140610000000000");
     zelvar.Fields().FrancText() = "marker";
-    PressKeys("Left");
+    PressQtKeys("Left");
     QCOMPARE(Reported(zelvar), QStringList{"Invalid floating point operation"});
     QCOMPARE(QString::fromStdString(w.Franc->Text()), QString());
     QCOMPARE(zelvar.Fields().EuroValue(), 140610000000000.0);
     QCOMPARE(zelvar.Fields().FrancValue(), 922341137700000.0);
     QCOMPARE(zelvar.Fields().FrancText(), std::string("marker"));
-    ReleaseKeys("Left");
+    ReleaseQtKeys("Left");
 }
 
 ZELVAR_TEST_MAIN(TestConversion)

@@ -145,7 +145,7 @@ void TestKeyStorm::stormHoldsTheWindowTogether()
         const bool handledBox = QApplication::focusWidget() != w.Rendu && inBox;
 
         try {
-            TypeKeys(token);
+            TypeQtKeys(token);
         } catch (const std::exception& escaped) {
             QFAIL(where() + ": exception escaped: " + escaped.what());
         } catch (...) {

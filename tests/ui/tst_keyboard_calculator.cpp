@@ -119,19 +119,19 @@ void TestKeyboardCalculator::typicalUse()
     QCOMPARE(QApplication::focusWidget(), w.Edit);
     QCOMPARE(w.Edit->selectedText(), QString("0"));
 
-    TypeKeys("Tab");
+    TypeQtKeys("Tab");
     QCOMPARE(QApplication::focusWidget(), w.Franc);
-    TypeKeys("100");
+    TypeQtKeys("100");
     QCOMPARE(TextOf(w.Franc), QString("100"));
     QCOMPARE(zelvar.Fields().FrancValue(), 100.0);
 
-    TypeKeys("Right");
+    TypeQtKeys("Right");
     QCOMPARE(TextOf(w.Euro), QString("15.24"));
     QCOMPARE(zelvar.Fields().EuroValue(), 15.24);
 
-    TypeKeys("Tab");
+    TypeQtKeys("Tab");
     QCOMPARE(QApplication::focusWidget(), w.Total);
-    TypeKeys("200 Down");
+    TypeQtKeys("200 Down");
     QCOMPARE(TextOf(w.Total), QString("200"));
     QCOMPARE(TextOf(w.Rendu), QString("15.25"));
     QCOMPARE(TextOf(w.Edit), QString("0"));
@@ -246,7 +246,7 @@ void TestKeyboardCalculator::keySequences()
     TCalckey& w = zelvar.Main();
     DisplayLog log(w.Edit);
 
-    TypeKeys(keys);
+    TypeQtKeys(keys);
     QCOMPARE(TextOf(w.Edit), edit);
     QCOMPARE(CaptionOf(w.Label1), label);
     QCOMPARE(Reported(zelvar), failures);
@@ -296,7 +296,7 @@ void TestKeyboardCalculator::keysInFranc()
     WindowFixture zelvar;
     TCalckey& w = zelvar.Main();
 
-    TypeKeys(keys);
+    TypeQtKeys(keys);
     QCOMPARE(TextOf(w.Franc), franc);
     QCOMPARE(TextOf(w.Edit), edit);
     QCOMPARE(CaptionOf(w.Label1), label);
@@ -309,7 +309,7 @@ void TestKeyboardCalculator::heldDigitReadOnceAtRelease()
 {
     WindowFixture zelvar;
     TCalckey& w = zelvar.Main();
-    TypeKeys("12");
+    TypeQtKeys("12");
     Send(w.Edit, DigitKey(QEvent::KeyPress, '3'));
     for (int repeat = 0; repeat < 3; ++repeat) {
         Send(w.Edit, DigitKey(QEvent::KeyPress, '3', true));
@@ -325,12 +325,12 @@ void TestKeyboardCalculator::operatorWhileDigitHeld()
 {
     WindowFixture zelvar;
     TCalckey& w = zelvar.Main();
-    TypeKeys("12");
+    TypeQtKeys("12");
     Send(w.Edit, DigitKey(QEvent::KeyPress, '3'));
-    TypeKeys("KP+");
+    TypeQtKeys("KP+");
     QCOMPARE(zelvar.Fields().Operand(), 12.0);
     Send(w.Edit, DigitKey(QEvent::KeyRelease, '3'));
-    TypeKeys("4 Enter");
+    TypeQtKeys("4 Enter");
     QCOMPARE(TextOf(w.Edit), QString("16"));
 }
 
@@ -338,9 +338,9 @@ void TestKeyboardCalculator::resetOnReturnFromHelp()
 {
     WindowFixture zelvar;
     TCalckey& w = zelvar.Main();
-    TypeKeys("Tab 100 Right Tab 200 Down");
+    TypeQtKeys("Tab 100 Right Tab 200 Down");
     w.Edit->setFocus();
-    TypeKeys("12 KP+ 5");
+    TypeQtKeys("12 KP+ 5");
     zelvar.Fields().ResultValue() = 7;
     auto fields = zelvar.Fields();
     QCOMPARE(fields.Operation(), 1);
@@ -367,7 +367,7 @@ void TestKeyboardCalculator::resetOnReturnFromHelp()
     // The focus is back in the display, its "0" selected; the pending
     // addition now applies to 0.
     QCOMPARE(QApplication::focusWidget(), w.Edit);
-    TypeKeys("3 Enter");
+    TypeQtKeys("3 Enter");
     QCOMPARE(TextOf(w.Edit), QString("3"));
     QCOMPARE(Reported(zelvar), QStringList());
 }
@@ -379,14 +379,14 @@ void TestKeyboardCalculator::keysTypedAheadLandInMessage()
 {
     WindowFixture zelvar;
     TCalckey& w = zelvar.Main();
-    TypeKeys("8 KP/ 0");
+    TypeQtKeys("8 KP/ 0");
     QCoreApplication::postEvent(w.Edit, DigitKey(QEvent::KeyPress, '5'));
     QCoreApplication::postEvent(w.Edit, DigitKey(QEvent::KeyRelease, '5'));
-    TypeKeys("Enter");
+    TypeQtKeys("Enter");
     QCOMPARE(Reported(zelvar), QStringList{Message("5" + DivisionByZero)});
     QCOMPARE(TextOf(w.Edit), QString());
 
-    TypeKeys("2 Enter");
+    TypeQtKeys("2 Enter");
     QCOMPARE(TextOf(w.Edit), QString("4"));
 }
 
@@ -398,7 +398,7 @@ void TestKeyboardCalculator::keysTypedDuringPauseFollowIt()
     TCalckey::MessagePause = ShippedPause;
     WindowFixture zelvar;
     TCalckey& w = zelvar.Main();
-    TypeKeys("8 KP/ 0");
+    TypeQtKeys("8 KP/ 0");
 
     std::thread typist;
     QWidget* edit = w.Edit;
@@ -417,7 +417,7 @@ void TestKeyboardCalculator::keysTypedDuringPauseFollowIt()
 
     QElapsedTimer clock;
     clock.start();
-    PressKeys("Enter");
+    PressQtKeys("Enter");
     const qint64 paused = clock.elapsed();
     QObject::disconnect(connection);
     QVERIFY(typist.joinable());
@@ -425,7 +425,7 @@ void TestKeyboardCalculator::keysTypedDuringPauseFollowIt()
     QVERIFY2(paused >= 1500, qPrintable(QString::number(paused)));
 
     QApplication::processEvents();
-    ReleaseKeys("Enter");
+    ReleaseQtKeys("Enter");
     QCOMPARE(Reported(zelvar), QStringList());
     QCOMPARE(TextOf(w.Edit), QString("4"));
 }

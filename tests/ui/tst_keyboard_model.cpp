@@ -103,14 +103,14 @@ void TestKeyboardModel::characterQueuedBeforeKeyDown()
         Application->ProcessMessages();
         after = franc.Text();
     };
-    TypeKeys("7");
+    TypeQtKeys("7");
     QCOMPARE(before, "");
     QCOMPARE(after, "7");
     QCOMPARE(franc.Text(), "7");
 
     // Without the pending messages handled, the character follows the handler.
     franc.OnKeyDown = [&](TObject*, Word&, TShiftState) { before = franc.Text(); };
-    TypeKeys("8");
+    TypeQtKeys("8");
     QCOMPARE(before, "7");
     QCOMPARE(franc.Text(), "78");
 }
@@ -124,16 +124,16 @@ void TestKeyboardModel::failedKeyDownSkipsOwnProcessing()
     franc.setCursorPosition(2);
     franc.OnKeyDown = [](TObject*, Word&, TShiftState) { throw zelvar::EOverflow(); };
     franc.OnKeyUp = nullptr;
-    TypeKeys("Left");
+    TypeQtKeys("Left");
     QCOMPARE(franc.cursorPosition(), 2);
     // The character was queued before the handler failed: it still arrives.
-    TypeKeys("5");
+    TypeQtKeys("5");
     QCOMPARE(franc.Text(), "125");
     QCOMPARE(zelvar.TakeFailures(),
              (std::vector<std::string>{"Floating point overflow", "Floating point overflow"}));
     // The program goes on.
     franc.OnKeyDown = nullptr;
-    TypeKeys("Left");
+    TypeQtKeys("Left");
     QCOMPARE(franc.cursorPosition(), 2);
 }
 
@@ -150,13 +150,13 @@ void TestKeyboardModel::dialogKeysReachNoHandler()
             ups.emplace_back(box->objectName().toStdString(), key);
         };
     }
-    TypeKeys("Tab");
+    TypeQtKeys("Tab");
     QVERIFY(downs.empty());
     // The release belongs to the box that has the focus by then.
     QCOMPARE(ups, (std::vector<std::pair<std::string, Word>>{{"Franc", VK_TAB}}));
 
     ups.clear();
-    TypeKeys("Enter Right");
+    TypeQtKeys("Enter Right");
     QCOMPARE(downs, (std::vector<std::pair<std::string, Word>>{{"Franc", VK_RETURN}, {"Franc", VK_RIGHT}}));
     QCOMPARE(ups.size(), std::size_t(2));
 }
@@ -166,13 +166,13 @@ void TestKeyboardModel::arrowsOnButtonsMoveFocus()
     WindowFixture zelvar;
     TCalckey& main = zelvar.Main();
     main.BitBtn1->setFocus();
-    TypeKeys("Right");
+    TypeQtKeys("Right");
     QCOMPARE(QApplication::focusWidget(), main.BitBtn2);
-    TypeKeys("Left");
+    TypeQtKeys("Left");
     QCOMPARE(QApplication::focusWidget(), main.BitBtn1);
-    TypeKeys("Down");
+    TypeQtKeys("Down");
     QCOMPARE(QApplication::focusWidget(), main.BitBtn2);
-    TypeKeys("Up Up");
+    TypeQtKeys("Up Up");
     QCOMPARE(QApplication::focusWidget(), main.Euro);
     QVERIFY(!zelvar.Application().Terminated);
 }
@@ -231,7 +231,7 @@ void TestKeyboardModel::textBoxEditing()
     edit->OnKeyDown = nullptr;
     edit->OnKeyUp = nullptr;
     control->setFocus();
-    TypeKeys(keys);
+    TypeQtKeys(keys);
     if (auto* line = qobject_cast<QLineEdit*>(control))
         QCOMPARE(line->text(), text);
     else
@@ -274,7 +274,7 @@ void TestKeyboardModel::upAndDownInABox()
     main.Rendu->SetText("");
     main.Franc->setFocus();
     main.Franc->SetText("1234");
-    TypeKeys(keys);
+    TypeQtKeys(keys);
     QCOMPARE(main.Franc->cursorPosition(), caret);
     QCOMPARE(main.Franc->selectedText(), selected);
     QCOMPARE(main.Rendu->text(), rendu);
@@ -309,7 +309,7 @@ void TestKeyboardModel::caretAfterWrittenText()
 
     WindowFixture zelvar;
     zelvar.Main().findChild<QWidget*>(focus)->setFocus();
-    TypeKeys(keys);
+    TypeQtKeys(keys);
     auto* written = zelvar.Main().findChild<TEdit*>(box);
     QCOMPARE(written->text(), text);
     QCOMPARE(written->cursorPosition(), 0);

@@ -107,7 +107,7 @@ void TestLifecycle::waysToEnd()
     control->activateWindow();
     control->setFocus();
     QVERIFY(WaitActive(*control->window()));
-    TypeKeys(keys);
+    TypeQtKeys(keys);
     QApplication::processEvents();
     QCOMPARE(zelvar.Application().Terminated, ends);
     if (helpShown && !ends)
@@ -145,7 +145,7 @@ void TestLifecycle::runEndsWithTheQuitRequest()
     int handlersAfterEnd = 0;
     QTimer::singleShot(0, [&] {
         QVERIFY(WaitActive(*main));
-        TypeKeys("Esc");
+        TypeQtKeys("Esc");
         main->Edit->OnKeyUp = [&](TObject*, Word&, TShiftState) { ++handlersAfterEnd; };
     });
     QCOMPARE(zelvar.Application().Run(), 0);
@@ -161,7 +161,7 @@ void TestLifecycle::helpShownHiddenAndClosed()
     TAid& help = zelvar.Help();
 
     main.BitBtn2->setFocus();
-    TypeKeys("Enter");
+    TypeQtKeys("Enter");
     QVERIFY(WaitActive(help));
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(help.pos(), QPoint(std::max(0, (desktop.width() - 401) / 2),
@@ -172,13 +172,13 @@ void TestLifecycle::helpShownHiddenAndClosed()
     // A window manager takes the move in its own time.
     help.move(10, 20);
     QTRY_COMPARE(help.pos(), QPoint(10, 20));
-    TypeKeys("Ctrl+End x y z Tab");
+    TypeQtKeys("Ctrl+End x y z Tab");
     QCOMPARE(QApplication::focusWidget(), help.BitBtn1);
-    TypeKeys("Enter");
+    TypeQtKeys("Enter");
     QVERIFY(!help.isVisible());
     QVERIFY(WaitActive(main));
     QCOMPARE(QApplication::focusWidget(), main.BitBtn2);
-    TypeKeys("Space");
+    TypeQtKeys("Space");
     QVERIFY(WaitActive(help));
     QTRY_COMPARE(help.pos(), QPoint(10, 20));
     QVERIFY(help.Memo1->toPlainText().endsWith("xyz"));
@@ -258,7 +258,7 @@ void TestLifecycle::activation()
     QCOMPARE(main.Edit->selectedText(), "0");
 
     // Back from the help window: hidden, or a click into the main window.
-    TypeKeys("5");
+    TypeQtKeys("5");
     zelvar.Help().Show();
     QVERIFY(WaitActive(zelvar.Help()));
     zelvar.Help().BitBtn1->Click();
@@ -273,7 +273,7 @@ void TestLifecycle::activation()
 
     // Back from a window that is none of the program's forms, as another
     // program: nothing is reset.
-    TypeKeys("7");
+    TypeQtKeys("7");
     QWidget other;
     other.show();
     other.activateWindow();
@@ -331,15 +331,15 @@ void TestLifecycle::failureReportBox()
         texts << box->windowTitle() + "|" + box->text();
         QCOMPARE(box->icon(), QMessageBox::Critical);
         QCOMPARE(box->standardButtons(), QMessageBox::Ok);
-        PressKeys("Enter");
+        PressQtKeys("Enter");
     });
     closer.start();
 
     main.Franc->SetText("12a");
-    TypeKeys("1");
+    TypeQtKeys("1");
     QCOMPARE(texts, QStringList{"Zelvar|'12a' is not a valid floating point value."});
     QVERIFY(WaitActive(main));
-    ReleaseKeys("Enter");
+    ReleaseQtKeys("Enter");
     QTest::qWait(50);
     QCOMPARE(texts.size(), 1);
     QCOMPARE(*activations, 1);
@@ -349,7 +349,7 @@ void TestLifecycle::failureReportBox()
 
     // The next key is handled as usual, and still reports the bad amount.
     main.Franc->SetText("12");
-    TypeKeys("2");
+    TypeQtKeys("2");
     QCOMPARE(main.Edit->Text(), "12");
     QCOMPARE(texts.size(), 1);
 }
@@ -393,7 +393,7 @@ void TestLifecycle::failureReportPlainText()
     TCalckey& main = zelvar.Main();
     main.Total->setFocus();
     main.Total->SetText(typed.toStdString());
-    TypeKeys("Down");
+    TypeQtKeys("Down");
     QCOMPARE(shown, QStringList{"'" + typed + "' is not a valid floating point value."});
 }
 

@@ -321,15 +321,15 @@ void TestMainWindow::tabCycle()
                                "Memo1", "Rendu", "Memo2", "Memo3", "Edit"};
     QCOMPARE(QApplication::focusWidget()->objectName(), "Edit");
     for (const QString& name : order.mid(1)) {
-        TypeKeys("Tab");
+        TypeQtKeys("Tab");
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
     }
     for (const QString& name : QList(order.rbegin() + 1, order.rend())) {
-        TypeKeys("Shift+Tab");
+        TypeQtKeys("Shift+Tab");
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
     }
     // Entering a box by the keyboard selects its text.
-    TypeKeys("Tab");
+    TypeQtKeys("Tab");
     QCOMPARE(zelvar.Main().Franc->selectedText(), "0");
 }
 

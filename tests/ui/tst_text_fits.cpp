@@ -96,7 +96,7 @@ void TestTextFits::boxes()
     QFETCH(QString, text);
 
     WindowFixture zelvar;
-    TypeKeys(keys);
+    TypeQtKeys(keys);
     auto* edit = zelvar.Main().findChild<TEdit*>(box);
     QVERIFY(edit);
     QCOMPARE(edit->text(), text);
