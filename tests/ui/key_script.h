@@ -17,8 +17,10 @@
 
 class QWidget;
 
-// Presses and releases each key in turn on the focused control, handling
-// the events that follow each key as the message loop would.
+// Presses and releases each key in turn on the focused control, as Qt key
+// events sent straight to it (no window system in between; the desktop
+// suite's xdesktop::TypeXKeys goes through the X server), handling the
+// events that follow each key as the message loop would.
 void TypeQtKeys(const QString& script);
 
 // Presses the keys without releasing them, or releases them.
