@@ -18,6 +18,7 @@ std::string FailureMessage(const std::exception& failure);
 // message ending in ".", "!", ")" or a space keeps its own end.
 std::string FailureReportText(const std::string& message);
 
-// Shows the report: a message box captioned with the program's title, the
-// stop icon and one OK button. All windows are disabled while it is open.
+// Shows the report: a message box captioned with the program's title (or,
+// for a failure while the windows are built, "Application Error"), the stop
+// icon and one OK button. All windows are disabled while it is open.
 void ShowFailureReport(const std::string& title, const std::string& message);
