@@ -129,7 +129,7 @@ chroot_build() {
             DEB_BUILD_OPTIONS='noautodbgsym parallel=$(nproc)' \
             sh -c 'cd /build/zelvar && dpkg-buildpackage -b -us -uc'" \
         --customize-hook="cp \"\$1\"/build/zelvar_*.deb '$folder/'" \
-        bookworm /dev/null "${sources[@]}" >"$folder/build.log" 2>&1 \
+        bookworm /dev/null "${sources[@]}" </dev/null >"$folder/build.log" 2>&1 \
         || { tail -n 60 "$folder/build.log" >&2; fail "the build in a clean chroot failed"; }
     # The tests did run there: a build whose test step ran nothing is no proof.
     grep -Eq '^100% tests passed, 0 tests failed out of [1-9]' "$folder/build.log" \
@@ -193,7 +193,7 @@ else
     # the package, which is purged again after it.
     status=0
     env -u DISPLAY -u WAYLAND_DISPLAY autopkgtest --no-built-binaries --summary-file="$scratch/autopkgtest.summary" \
-        "$deb" "$scratch/first/zelvar" -- null >"$scratch/autopkgtest.log" 2>&1 || status=$?
+        "$deb" "$scratch/first/zelvar" -- null </dev/null >"$scratch/autopkgtest.log" 2>&1 || status=$?
     if dpkg-query -W -f='${Status}' zelvar 2>/dev/null | grep -q installed; then
         dpkg -P zelvar >/dev/null || fail "dpkg -P failed after autopkgtest"
     fi
