@@ -6,13 +6,17 @@
 # description, the manual page, the icon sizes). Then builds the .deb twice,
 # from two clean checkouts of the last commit in two different folders, and
 # checks that both are the same to the byte, that lintian finds nothing to
-# say about it even when pedantic, and its contents. Last, as root, installs
-# the package, starts the installed program, and removes and purges the
-# package, leaving nothing behind.
+# say about it even when pedantic, and its contents. As root, builds it once
+# more as Debian's build daemons do, with its tests, in a clean Debian 12
+# chroot holding only build-essential and the Build-Depends; installs the
+# package, starts the installed program, and removes and purges the package,
+# leaving nothing behind; last, runs the package's as-installed test
+# (debian/tests) with autopkgtest, as Debian's CI does.
 # Usage: tools/check_install.sh [BUILD_DIR]   (default: build-tests)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-zelvar_install_missing debhelper lintian
+# With the as-installed test's own Depends, so that autopkgtest finds them.
+zelvar_install_missing debhelper lintian mmdebstrap autopkgtest xvfb openbox x11-utils xdotool xclip
 build=${1:-"$ZELVAR_ROOT/build-tests"}
 [ -f "$build/CMakeCache.txt" ] || zelvar_configure "$build" -DBUILD_TESTING=OFF -DZELVAR_WERROR=ON
 cmake --build "$build" -j"$(nproc)" --target zelvar zelvar_icons zelvar_manpage
@@ -102,6 +106,44 @@ if ! cmp -s "$deb" "$again"; then
     fail "two builds of the same commit gave different packages"
 fi
 
+# The package as a build daemon builds it: a clean Debian 12 chroot made
+# from this machine's apt sources, holding only build-essential (the buildd
+# variant) and the Build-Depends, the test-only ones included; the build
+# runs as an unprivileged user, with the tests on and no display.
+# dpkg-buildpackage checks the Build-Depends itself before it builds.
+chroot_build() {
+    local folder="$scratch/chroot"
+    mkdir "$folder"
+    git clone -q --no-checkout "$ZELVAR_ROOT" "$folder/zelvar"
+    git -C "$folder/zelvar" checkout -q --detach "$commit"
+    local sources=() file
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] && grep -Eq '^[[:space:]]*(deb|Types:)' "$file" && sources+=("$file")
+    done
+    ((${#sources[@]})) || fail "no apt sources configured for the chroot"
+    env -u DISPLAY -u WAYLAND_DISPLAY mmdebstrap --variant=buildd \
+        --customize-hook="mkdir \"\$1/build\" && cp -a '$folder/zelvar' \"\$1/build/\"" \
+        --customize-hook='chroot "$1" apt-get build-dep -y -q --no-install-recommends /build/zelvar' \
+        --customize-hook='chroot "$1" chown -R 65534:65534 /build' \
+        --customize-hook="chroot \"\$1\" setpriv --reuid=65534 --regid=65534 --clear-groups \
+            env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent LC_ALL=C.UTF-8 \
+            DEB_BUILD_OPTIONS='noautodbgsym parallel=$(nproc)' \
+            sh -c 'cd /build/zelvar && dpkg-buildpackage -b -us -uc'" \
+        --customize-hook="cp \"\$1\"/build/zelvar_*.deb '$folder/'" \
+        bookworm /dev/null "${sources[@]}" </dev/null >"$folder/build.log" 2>&1 \
+        || { tail -n 60 "$folder/build.log" >&2; fail "the build in a clean chroot failed"; }
+    # The tests did run there: a build whose test step ran nothing is no proof.
+    grep -Eq '^100% tests passed, 0 tests failed out of [1-9]' "$folder/build.log" \
+        || { tail -n 60 "$folder/build.log" >&2; fail "the build in a clean chroot ran no tests"; }
+    ls "$folder"/zelvar_*.deb >/dev/null 2>&1 || fail "the build in a clean chroot made no package"
+    echo "check_install: built in a clean Debian 12 chroot, $(grep -Eo '0 tests failed out of [0-9]+' "$folder/build.log" | grep -Eo '[0-9]+$') tests passed there"
+}
+if [ "$(id -u)" -eq 0 ]; then
+    chroot_build
+else
+    echo "check_install: not root, the package was not built in a clean chroot"
+fi
+
 # lintian, pedantic included, has not a single tag to report.
 status=0
 tags=$(lintian --info --display-experimental --pedantic \
@@ -146,5 +188,18 @@ else
         [ ! -e "/$file" ] || fail "/$file is left behind"
     done
     echo "check_install: the package installed, started, and was removed and purged cleanly"
+
+    # The as-installed test, as Debian's CI runs it, here on this machine (the
+    # null testbed), against the package built above. autopkgtest installs
+    # the package, which is purged again after it.
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY autopkgtest --no-built-binaries --summary-file="$scratch/autopkgtest.summary" \
+        "$deb" "$scratch/first/zelvar" -- null </dev/null >"$scratch/autopkgtest.log" 2>&1 || status=$?
+    if dpkg-query -W -f='${Status}' zelvar 2>/dev/null | grep -q installed; then
+        dpkg -P zelvar >/dev/null || fail "dpkg -P failed after autopkgtest"
+    fi
+    [ "$status" -eq 0 ] && grep -Eq '^smoke +PASS' "$scratch/autopkgtest.summary" \
+        || fail "autopkgtest (exit $status):"$'\n'"$(tail -n 40 "$scratch/autopkgtest.log")"
+    echo "check_install: the as-installed test passed: $(cat "$scratch/autopkgtest.summary")"
 fi
 echo "check_install: install tree, validators and package contents are right"

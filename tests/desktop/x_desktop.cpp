@@ -3,7 +3,6 @@
 
 #include "x_desktop.h"
 
-#include <QGuiApplication>
 #include <QProcess>
 
 #include <xcb/xcb.h>
@@ -16,12 +15,46 @@ namespace xdesktop {
 
 namespace {
 
+// The test's own connection to the X server at $DISPLAY, apart from the
+// one of the Qt application under test: what it reads is what the server
+// holds, not what the application believes, and it reaches the server
+// whatever platform the application runs on. Null when no server answers.
+struct Display {
+    Display()
+    {
+        int screen = 0;
+        Connection = xcb_connect(nullptr, &screen);
+        if (xcb_connection_has_error(Connection) != 0) {
+            xcb_disconnect(Connection);
+            Connection = nullptr;
+            return;
+        }
+        auto screens = xcb_setup_roots_iterator(xcb_get_setup(Connection));
+        for (; screens.rem > 0 && screen > 0; --screen)
+            xcb_screen_next(&screens);
+        Root = screens.data->root;
+    }
+    ~Display()
+    {
+        if (Connection)
+            xcb_disconnect(Connection);
+    }
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    xcb_connection_t* Connection = nullptr;
+    xcb_window_t Root = XCB_WINDOW_NONE;
+};
+
+const Display& TheDisplay()
+{
+    static const Display display;
+    return display;
+}
+
 xcb_connection_t* Connection()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
+    return TheDisplay().Connection;
 }
 
 struct Free {
@@ -75,7 +108,7 @@ bool Available()
 
 XWindow Root()
 {
-    return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
+    return TheDisplay().Root;
 }
 
 XAtom Atom(const char* name)

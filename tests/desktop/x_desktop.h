@@ -3,8 +3,8 @@
 
 // The desktop as a window manager and a task bar see it: X properties read
 // straight from the X server, and requests sent to the window manager as a
-// pager or a task bar sends them. The test's own Qt connection to the
-// display carries them, so it must run on the xcb platform.
+// pager or a task bar sends them. They go through a connection of the
+// test's own to the X server at $DISPLAY, not through the application's.
 #pragma once
 
 #include <QSize>
