@@ -20,6 +20,7 @@ declare -A ZELVAR_WM_PACKAGE=(
 ZELVAR_XVFB_PID=""
 ZELVAR_WM_PID=""
 ZELVAR_BUS_PID=""
+ZELVAR_WM_HOME=""
 
 # zelvar_wm_packages NAME...: the packages that run those window managers.
 zelvar_wm_packages() {
@@ -72,23 +73,35 @@ zelvar_start_x() {
     bus=$(head -n 1 "$busfile")
     rm -f "$busfile"
 
+    # Settings and state of its own, in a folder removed at the end: the
+    # window manager's defaults, never the settings of the user running the
+    # tests, nor those another run left. No accessibility bridge, no
+    # settings daemon: nothing else gets started on its bus.
+    ZELVAR_WM_HOME=$(mktemp -d)
+    mkdir -m 700 "$ZELVAR_WM_HOME/config" "$ZELVAR_WM_HOME/cache" "$ZELVAR_WM_HOME/data" \
+        "$ZELVAR_WM_HOME/runtime"
     local command
     case $wm in
     openbox) command=(openbox --sm-disable) ;;
     xfwm4) command=(xfwm4 --compositor=off --sm-client-disable) ;;
-    metacity) command=(metacity --sm-disable --no-composite) ;;
+    metacity) command=(metacity --sm-disable --compositor=none) ;;
     # mutter composites always; it draws through Mesa's software renderer.
     mutter) command=(mutter --x11 --sm-disable) ;;
     kwin_x11) command=(env KWIN_COMPOSE=N kwin_x11) ;;
     esac
-    DBUS_SESSION_BUS_ADDRESS=$bus XDG_CURRENT_DESKTOP="" "${command[@]}" >/dev/null 2>&1 &
+    DBUS_SESSION_BUS_ADDRESS=$bus XDG_CURRENT_DESKTOP="" XDG_CONFIG_HOME="$ZELVAR_WM_HOME/config" \
+        XDG_CACHE_HOME="$ZELVAR_WM_HOME/cache" XDG_DATA_HOME="$ZELVAR_WM_HOME/data" \
+        XDG_RUNTIME_DIR="$ZELVAR_WM_HOME/runtime" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
+        "${command[@]}" >"$ZELVAR_WM_HOME/log" 2>&1 &
     ZELVAR_WM_PID=$!
     # The window manager is ready once it has set up the check window that
-    # tells clients which one runs.
-    local tries=0
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    # tells clients which one runs, and named itself there.
+    local tries=0 check
+    until check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*') \
+        && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '= "'; do
         if ! kill -0 "$ZELVAR_WM_PID" 2>/dev/null || ((++tries > 300)); then
-            echo "xserver: $wm did not start" >&2
+            echo "xserver: $wm did not start; it said:" >&2
+            tail -n 20 "$ZELVAR_WM_HOME/log" >&2
             return 1
         fi
         sleep 0.1
@@ -104,5 +117,9 @@ zelvar_stop_x() {
     ZELVAR_WM_PID=""
     ZELVAR_BUS_PID=""
     ZELVAR_XVFB_PID=""
+    if [ -n "$ZELVAR_WM_HOME" ]; then
+        rm -rf "$ZELVAR_WM_HOME"
+        ZELVAR_WM_HOME=""
+    fi
     return 0
 }
