@@ -9,11 +9,27 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include "window_fixture.h"
 #include "x_desktop.h"
 
 using namespace xdesktop;
 
 namespace {
+
+// The Tabs that take the focus from one control of the main window to
+// another, in the program's own tab order: that of the same window, built
+// here and never shown. Empty when either control is not in it.
+QStringList TabsBetween(const QString& from, const QString& to)
+{
+    WindowFixture built(false);
+    QStringList order;
+    for (TWinControl* control : built.Main().TabList())
+        order << control->Widget()->objectName();
+    const qsizetype start = order.indexOf(from), end = order.indexOf(to);
+    if (start < 0 || end < 0 || start == end)
+        return {};
+    return QStringList((end - start + order.size()) % order.size(), QStringLiteral("Tab"));
+}
 
 // The program, stopped at the end of the test if it is still running.
 class Program {
@@ -61,11 +77,13 @@ bool WaitForMainWindow(const Program& zelvar, XWindow& main)
     }, 10000);
 }
 
-// The program started, its help window shown from the keyboard (Tab to the
-// Help button, then Enter): the main window and the help window.
+// The program started, its help window shown from the keyboard (from the
+// display, where the focus is at start, Tab to the Help button, then Enter):
+// the main window and the help window.
 bool ShowHelp(const Program& zelvar, XWindow& main, XWindow& help)
 {
-    if (!WaitForMainWindow(zelvar, main) || !TypeKeys({"Tab", "Tab", "Tab", "Tab", "Tab", "Return"}))
+    const QStringList toHelp = TabsBetween("Edit", "BitBtn2");
+    if (toHelp.isEmpty() || !WaitForMainWindow(zelvar, main) || !TypeKeys(toHelp + QStringList{"Return"}))
         return false;
     return QTest::qWaitFor([&] {
         help = 0;
@@ -219,7 +237,9 @@ void TestDesktopProgram::failureReportAnsweredWithEnter()
     XWindow main = 0;
     QVERIFY(WaitForMainWindow(zelvar, main));
     // Into Franc, "a" over its selected "0", then the conversion.
-    QVERIFY(TypeKeys({"Tab", "a", "Right"}));
+    const QStringList toFranc = TabsBetween("Edit", "Franc");
+    QVERIFY(!toFranc.isEmpty());
+    QVERIFY(TypeKeys(toFranc + QStringList{"a", "Right"}));
     XWindow box = 0;
     QTRY_VERIFY((box = ActiveWindow()) != main && box != 0);
     QCOMPARE(Utf8Property(box, "_NET_WM_NAME"), "Zelvar");
