@@ -6,11 +6,12 @@
 # while every core is kept busy: a wait that holds only on an idle machine
 # shows here. Stops at the first failing run and keeps its output.
 #
-#   bash tools/stress_x.sh [--idle] WM N [BUILD_DIR]
+#   bash tools/stress_x.sh [--idle] WM N [BUILD_DIR [CTEST_OPTIONS...]]
 #
 # WM is one of openbox, xfwm4, metacity, mutter, kwin_x11; BUILD_DIR is the
 # test build (build-tests by default), configured and built when missing.
-# --idle leaves the cores alone, for a comparison.
+# --idle leaves the cores alone, for a comparison. CTEST_OPTIONS narrow the
+# runs, as "-R tst_lifecycle" to one suite.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
@@ -20,10 +21,11 @@ if [ "${1:-}" = --idle ]; then
     shift
 fi
 if (($# < 2)) || ! [[ $2 =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: bash tools/stress_x.sh [--idle] WM N [BUILD_DIR]" >&2
+    echo "usage: bash tools/stress_x.sh [--idle] WM N [BUILD_DIR [CTEST_OPTIONS...]]" >&2
     exit 2
 fi
 wm=$1 runs=$2 build=${3:-$ZELVAR_ROOT/build-tests}
+shift $(($# < 3 ? $# : 3))
 case " ${ZELVAR_WINDOW_MANAGERS[*]} " in
 *" $wm "*) ;;
 *)
@@ -68,7 +70,7 @@ for ((run = 1; run <= runs; ++run)); do
         echo "stress_x: $wm run $run of $runs FAILED: the X server or $wm did not start" | tee "$log"
         break
     fi
-    if QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11 >"$log" 2>&1; then
+    if QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11 "$@" >"$log" 2>&1; then
         passed=$((passed + 1))
         echo "stress_x: $wm run $run of $runs passed ($((SECONDS - begun)) s)"
     else
