@@ -13,9 +13,11 @@
 # programs under test do not see it.
 
 ZELVAR_WINDOW_MANAGERS=(openbox xfwm4 metacity mutter kwin_x11)
-# The Debian package of each.
+# The Debian packages of each; KWin's frames are drawn by a plug-in of their
+# own, Plasma's Breeze, which Plasma brings along.
 declare -A ZELVAR_WM_PACKAGE=(
-    [openbox]=openbox [xfwm4]=xfwm4 [metacity]=metacity [mutter]=mutter [kwin_x11]=kwin-x11
+    [openbox]=openbox [xfwm4]=xfwm4 [metacity]=metacity [mutter]=mutter
+    [kwin_x11]="kwin-x11 kwin-style-breeze"
 )
 ZELVAR_XVFB_PID=""
 ZELVAR_WM_PID=""
