@@ -68,12 +68,19 @@ public:
     QProcess Process;
 };
 
+// The window is the active one and has the keyboard: keys typed now go to
+// it.
+bool TakesKeys(XWindow window)
+{
+    return window != 0 && ActiveWindow() == window && HasInputFocus(window);
+}
+
 // The program's windows when it has started: the main window, active.
 bool WaitForMainWindow(const Program& zelvar, XWindow& main)
 {
     return QTest::qWaitFor([&] {
         main = zelvar.Titled(QStringLiteral("Zelvar"));
-        return main != 0 && ActiveWindow() == main;
+        return TakesKeys(main);
     }, 10000);
 }
 
@@ -90,7 +97,7 @@ bool ShowHelp(const Program& zelvar, XWindow& main, XWindow& help)
         for (XWindow window : WindowsOf(zelvar.Pid()))
             if (window != main)
                 help = window;
-        return help != 0 && ActiveWindow() == help;
+        return TakesKeys(help);
     }, 10000);
 }
 
@@ -129,7 +136,7 @@ void TestDesktopProgram::titles()
     QVERIFY(TypeKeys({"Escape"}));
     QVERIFY(!zelvar.Process.waitForFinished(300));
     Activate(main);
-    QTRY_COMPARE(ActiveWindow(), main);
+    QTRY_VERIFY(TakesKeys(main));
     QVERIFY(TypeKeys({"Escape"}));
     QVERIFY(zelvar.Process.waitForFinished(5000));
     QCOMPARE(zelvar.Process.exitCode(), 0);
@@ -155,7 +162,7 @@ void TestDesktopProgram::oneTaskBarEntry()
     QVERIFY(WindowsProperty(help, "WM_TRANSIENT_FOR").empty());
 
     Activate(main);
-    QTRY_COMPARE(ActiveWindow(), main);
+    QTRY_VERIFY(TakesKeys(main));
     QTRY_VERIFY(StackingOrder().back() == main);
 
     QVERIFY(TypeKeys({"Escape"}));
@@ -241,7 +248,7 @@ void TestDesktopProgram::failureReportAnsweredWithEnter()
     QVERIFY(!toFranc.isEmpty());
     QVERIFY(TypeKeys(toFranc + QStringList{"a", "Right"}));
     XWindow box = 0;
-    QTRY_VERIFY((box = ActiveWindow()) != main && box != 0);
+    QTRY_VERIFY((box = ActiveWindow()) != main && TakesKeys(box));
     QCOMPARE(Utf8Property(box, "_NET_WM_NAME"), "Zelvar");
     QVERIFY(HasAtom(box, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
     QVERIFY(!WindowsProperty(box, "WM_TRANSIENT_FOR").empty());
@@ -249,7 +256,7 @@ void TestDesktopProgram::failureReportAnsweredWithEnter()
 
     QVERIFY(TypeKeys({"Return"}));
     QTRY_VERIFY(!Viewable(box));
-    QTRY_COMPARE(ActiveWindow(), main);
+    QTRY_VERIFY(TakesKeys(main));
     // The program goes on: Escape in Franc quits.
     QVERIFY(TypeKeys({"Escape"}));
     QVERIFY(zelvar.Process.waitForFinished(5000));
