@@ -133,7 +133,7 @@ void TestWindowManager::helpBehindMainAndMinimisedAlone()
         TCalckey& main = zelvar.Main();
         TAid& help = zelvar.Help();
         QVERIFY(zelvar.ShowHelp());
-        QVERIFY(StackPlace(Id(help)) > StackPlace(Id(main)));
+        QTRY_VERIFY(StackPlace(Id(help)) > StackPlace(Id(main)));
         Activate(Id(main));
         QTRY_COMPARE(QApplication::activeWindow(), &main);
         QTRY_VERIFY(StackPlace(Id(main)) > StackPlace(Id(help)));
@@ -150,11 +150,11 @@ void TestWindowManager::helpBehindMainAndMinimisedAlone()
         main.BitBtn2->setFocus();
         TypeKeys("Enter");
         QTRY_VERIFY(Viewable(Id(help)));
-        QVERIFY(!Iconic(Id(help)));
-        QVERIFY(!help.isMinimized());
+        QTRY_VERIFY(!Iconic(Id(help)));
+        QTRY_VERIFY(!help.isMinimized());
         QTRY_COMPARE(ActiveWindow(), Id(help));
         QTRY_COMPARE(QApplication::activeWindow(), &help);
-        QVERIFY(StackPlace(Id(help)) > StackPlace(Id(main)));
+        QTRY_VERIFY(StackPlace(Id(help)) > StackPlace(Id(main)));
     });
 }
 
@@ -178,7 +178,7 @@ void TestWindowManager::minimisingTheProgram()
 
         Minimize(Id(main));
         QTRY_VERIFY(Iconic(Id(main)));
-        QVERIFY(HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
+        QTRY_VERIFY(HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
         QTRY_VERIFY(!Viewable(Id(help)));
         // A compositing window manager may keep a minimised window mapped,
         // out of sight.
@@ -188,8 +188,8 @@ void TestWindowManager::minimisingTheProgram()
         Activate(Id(main));
         QTRY_VERIFY(Viewable(Id(main)));
         QTRY_VERIFY(Viewable(Id(help)));
-        QVERIFY(!Iconic(Id(main)));
-        QVERIFY(!HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
+        QTRY_VERIFY(!Iconic(Id(main)));
+        QTRY_VERIFY(!HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
         QTRY_COMPARE(ActiveWindow(), Id(main));
         QTRY_COMPARE(QApplication::activeWindow(), &main);
         QTRY_VERIFY(StackPlace(Id(main)) > StackPlace(Id(help)));
