@@ -45,7 +45,9 @@ load_pid=""
 stop_all() {
     zelvar_stop_x
     if [ -n "$load_pid" ]; then
-        kill "$load_pid" 2>/dev/null && wait "$load_pid" 2>/dev/null
+        if kill "$load_pid" 2>/dev/null; then
+            wait "$load_pid" 2>/dev/null || true
+        fi
         load_pid=""
     fi
     return 0

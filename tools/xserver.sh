@@ -113,8 +113,12 @@ zelvar_start_x() {
 
 zelvar_stop_x() {
     local pid
+    # Whatever status each ends with (kwin_x11 ends with 15 when asked to):
+    # stopping is no failure, even for a caller under set -e.
     for pid in $ZELVAR_WM_PID $ZELVAR_BUS_PID $ZELVAR_XVFB_PID; do
-        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        if kill "$pid" 2>/dev/null; then
+            wait "$pid" 2>/dev/null || true
+        fi
     done
     ZELVAR_WM_PID=""
     ZELVAR_BUS_PID=""
