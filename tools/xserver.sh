@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: The Zelvar developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Sourced by the scripts that need an X display of their own: a private Xvfb
 # on a display number it picks itself (-displayfd), optionally with a window
 # manager, all stopped later by the PIDs we got when starting them.
@@ -9,9 +10,10 @@
 #
 # NAME is one of ZELVAR_WINDOW_MANAGERS (openbox when left out): the window
 # managers of the desktops our users run, compositing off where it can be.
-# Each gets a session bus of its own, which GNOME's and KDE's need; the
-# programs under test do not see it.
+# Each gets a session bus of its own, which GNOME's and KDE's need, and
+# settings folders of its own; the programs under test see neither.
 
+# shellcheck disable=SC2034  # for the scripts that source this one
 ZELVAR_WINDOW_MANAGERS=(openbox xfwm4 metacity mutter kwin_x11)
 # The Debian packages of each; KWin's frames are drawn by a plug-in of their
 # own, Plasma's Breeze, which Plasma brings along.
@@ -63,7 +65,8 @@ zelvar_start_x() {
     Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$numberfile" >/dev/null 2>&1 &
     ZELVAR_XVFB_PID=$!
     zelvar_wait_for_line "$numberfile" "$ZELVAR_XVFB_PID" Xvfb || { rm -f "$numberfile"; return 1; }
-    export DISPLAY=":$(tr -d '[:space:]' <"$numberfile")"
+    DISPLAY=":$(tr -d '[:space:]' <"$numberfile")"
+    export DISPLAY
     rm -f "$numberfile"
     [ -n "$wm" ] || return 0
 
