@@ -67,16 +67,21 @@ failed_at=""
 started=$SECONDS
 for ((run = 1; run <= runs; ++run)); do
     begun=$SECONDS
-    if ! zelvar_start_x --wm "$wm"; then
+    if ! zelvar_start_x --wm "$wm" 2>"$log"; then
         failed_at=$run
-        echo "stress_x: $wm run $run of $runs FAILED: the X server or $wm did not start" | tee "$log"
-        break
-    fi
-    if QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11 "$@" >"$log" 2>&1; then
+        echo "stress_x: $wm run $run of $runs FAILED: the X server or $wm did not start:"
+        cat "$log"
+    elif QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11 "$@" >"$log" 2>&1; then
         passed=$((passed + 1))
         echo "stress_x: $wm run $run of $runs passed ($((SECONDS - begun)) s)"
     else
         failed_at=$run
+        # The window manager's side too: a crash or a complaint of its own.
+        {
+            kill -0 "$ZELVAR_WM_PID" 2>/dev/null && echo "$wm is still running." || echo "$wm has ended."
+            echo "What $wm said:"
+            cat "$ZELVAR_X_HOME/wm.log"
+        } >>"$log"
         echo "stress_x: $wm run $run of $runs FAILED ($((SECONDS - begun)) s); its output:"
         cat "$log"
     fi

@@ -24,7 +24,10 @@ declare -A ZELVAR_WM_PACKAGE=(
 ZELVAR_XVFB_PID=""
 ZELVAR_WM_PID=""
 ZELVAR_BUS_PID=""
-ZELVAR_WM_HOME=""
+# A folder of the session's own, removed at the end: what the X server and
+# the window manager said (xvfb.log, wm.log), and the window manager's
+# settings and state.
+ZELVAR_X_HOME=""
 
 # zelvar_wm_packages NAME...: the packages that run those window managers.
 zelvar_wm_packages() {
@@ -47,6 +50,27 @@ zelvar_wait_for_line() {
     done
 }
 
+# Waits until a command succeeds, while the process that should make it
+# succeed runs; at most a minute, as a busy machine may need.
+zelvar_wait_until() {
+    local pid=$1 tries=0
+    shift
+    until "$@" >/dev/null 2>&1; do
+        if ! kill -0 "$pid" 2>/dev/null || ((++tries > 600)); then
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# The window manager has set up the check window that tells clients which
+# one runs, and named itself there.
+zelvar_wm_named() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK | grep -o '0x[0-9a-f]*') \
+        && xprop -id "$check" _NET_WM_NAME | grep -q '= "'
+}
+
 zelvar_start_x() {
     local wm=""
     if [ "${1:-}" = --wm ]; then
@@ -60,31 +84,28 @@ zelvar_start_x() {
         esac
     fi
     (($#)) || set -- -screen 0 1280x1024x24
-    local numberfile
-    numberfile=$(mktemp)
-    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$numberfile" >/dev/null 2>&1 &
+    ZELVAR_X_HOME=$(mktemp -d)
+    local home=$ZELVAR_X_HOME
+    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$home/display" >"$home/xvfb.log" 2>&1 &
     ZELVAR_XVFB_PID=$!
-    zelvar_wait_for_line "$numberfile" "$ZELVAR_XVFB_PID" Xvfb || { rm -f "$numberfile"; return 1; }
-    DISPLAY=":$(tr -d '[:space:]' <"$numberfile")"
+    zelvar_wait_for_line "$home/display" "$ZELVAR_XVFB_PID" Xvfb || return 1
+    DISPLAY=":$(tr -d '[:space:]' <"$home/display")"
     export DISPLAY
-    rm -f "$numberfile"
+    if ! zelvar_wait_until "$ZELVAR_XVFB_PID" xprop -root; then
+        echo "xserver: Xvfb on $DISPLAY does not answer; it said:" >&2
+        tail -n 20 "$home/xvfb.log" >&2
+        return 1
+    fi
     [ -n "$wm" ] || return 0
 
-    local busfile bus
-    busfile=$(mktemp)
-    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$busfile" >/dev/null 2>&1 &
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$home/bus" >/dev/null 2>&1 &
     ZELVAR_BUS_PID=$!
-    zelvar_wait_for_line "$busfile" "$ZELVAR_BUS_PID" "the session bus" || { rm -f "$busfile"; return 1; }
-    bus=$(head -n 1 "$busfile")
-    rm -f "$busfile"
+    zelvar_wait_for_line "$home/bus" "$ZELVAR_BUS_PID" "the session bus" || return 1
 
-    # Settings and state of its own, in a folder removed at the end: the
-    # window manager's defaults, never the settings of the user running the
-    # tests, nor those another run left. No accessibility bridge, no
+    # The window manager's defaults, never the settings of the user running
+    # the tests, nor those another run left. No accessibility bridge, no
     # settings daemon: nothing else gets started on its bus.
-    ZELVAR_WM_HOME=$(mktemp -d)
-    mkdir -m 700 "$ZELVAR_WM_HOME/config" "$ZELVAR_WM_HOME/cache" "$ZELVAR_WM_HOME/data" \
-        "$ZELVAR_WM_HOME/runtime"
+    mkdir -m 700 "$home/config" "$home/cache" "$home/data" "$home/runtime"
     local command
     case $wm in
     openbox) command=(openbox --sm-disable) ;;
@@ -94,23 +115,16 @@ zelvar_start_x() {
     mutter) command=(mutter --x11 --sm-disable) ;;
     kwin_x11) command=(env KWIN_COMPOSE=N kwin_x11) ;;
     esac
-    DBUS_SESSION_BUS_ADDRESS=$bus XDG_CURRENT_DESKTOP="" XDG_CONFIG_HOME="$ZELVAR_WM_HOME/config" \
-        XDG_CACHE_HOME="$ZELVAR_WM_HOME/cache" XDG_DATA_HOME="$ZELVAR_WM_HOME/data" \
-        XDG_RUNTIME_DIR="$ZELVAR_WM_HOME/runtime" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
-        "${command[@]}" >"$ZELVAR_WM_HOME/log" 2>&1 &
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$home/bus") XDG_CURRENT_DESKTOP="" \
+        XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" \
+        XDG_RUNTIME_DIR="$home/runtime" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
+        "${command[@]}" >"$home/wm.log" 2>&1 &
     ZELVAR_WM_PID=$!
-    # The window manager is ready once it has set up the check window that
-    # tells clients which one runs, and named itself there.
-    local tries=0 check
-    until check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*') \
-        && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '= "'; do
-        if ! kill -0 "$ZELVAR_WM_PID" 2>/dev/null || ((++tries > 300)); then
-            echo "xserver: $wm did not start; it said:" >&2
-            tail -n 20 "$ZELVAR_WM_HOME/log" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
+    if ! zelvar_wait_until "$ZELVAR_WM_PID" zelvar_wm_named; then
+        echo "xserver: $wm did not start on $DISPLAY; it said:" >&2
+        tail -n 20 "$home/wm.log" >&2
+        return 1
+    fi
     export ZELVAR_WM=$wm
 }
 
@@ -126,9 +140,9 @@ zelvar_stop_x() {
     ZELVAR_WM_PID=""
     ZELVAR_BUS_PID=""
     ZELVAR_XVFB_PID=""
-    if [ -n "$ZELVAR_WM_HOME" ]; then
-        rm -rf "$ZELVAR_WM_HOME"
-        ZELVAR_WM_HOME=""
+    if [ -n "$ZELVAR_X_HOME" ]; then
+        rm -rf "$ZELVAR_X_HOME"
+        ZELVAR_X_HOME=""
     fi
     return 0
 }
