@@ -75,13 +75,27 @@ bool TakesKeys(XWindow window)
     return window != 0 && ActiveWindow() == window && HasInputFocus(window);
 }
 
+// Where keys would go now, for a failure's message.
+QString Whereabouts(XWindow main, XWindow help)
+{
+    const XWindow active = ActiveWindow();
+    return QStringLiteral("active: %1, keys to the main window: %2, to the help window: %3")
+        .arg(active == main ? "main" : active == help ? "help" : QString::number(active))
+        .arg(HasInputFocus(main) ? "yes" : "no", HasInputFocus(help) ? "yes" : "no");
+}
+
 // The program's windows when it has started: the main window, active.
 bool WaitForMainWindow(const Program& zelvar, XWindow& main)
 {
-    return QTest::qWaitFor([&] {
+    const bool ok = QTest::qWaitFor([&] {
         main = zelvar.Titled(QStringLiteral("Zelvar"));
         return TakesKeys(main);
     }, 10000);
+    if (!ok)
+        qWarning("main window 0x%x: active window 0x%x, input focus in it: %d, viewable: %d, "
+                 "demands attention: %d", main, ActiveWindow(), main && HasInputFocus(main),
+                 main && Viewable(main), main && HasAtom(main, "_NET_WM_STATE", "_NET_WM_STATE_DEMANDS_ATTENTION"));
+    return ok;
 }
 
 // The program started, its help window shown from the keyboard (from the
@@ -166,7 +180,7 @@ void TestDesktopProgram::oneTaskBarEntry()
     QTRY_VERIFY(StackingOrder().back() == main);
 
     QVERIFY(TypeKeys({"Escape"}));
-    QVERIFY(zelvar.Process.waitForFinished(5000));
+    QVERIFY2(zelvar.Process.waitForFinished(5000), qPrintable(Whereabouts(main, help)));
     QCOMPARE(zelvar.Process.exitCode(), 0);
 }
 
