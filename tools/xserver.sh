@@ -86,7 +86,9 @@ zelvar_start_x() {
     (($#)) || set -- -screen 0 1280x1024x24
     ZELVAR_X_HOME=$(mktemp -d)
     local home=$ZELVAR_X_HOME
-    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$home/display" >"$home/xvfb.log" 2>&1 &
+    # -noreset: a server that resets when its last client leaves refuses
+    # connections for that moment, as a window manager's first one.
+    Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$home/display" >"$home/xvfb.log" 2>&1 &
     ZELVAR_XVFB_PID=$!
     zelvar_wait_for_line "$home/display" "$ZELVAR_XVFB_PID" Xvfb || return 1
     DISPLAY=":$(tr -d '[:space:]' <"$home/display")"
