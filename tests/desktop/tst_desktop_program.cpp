@@ -75,13 +75,18 @@ bool TakesKeys(XWindow window)
     return window != 0 && ActiveWindow() == window && HasInputFocus(window);
 }
 
-// Where keys would go now, for a failure's message.
-QString Whereabouts(XWindow main, XWindow help)
+// Where keys would go now, for a failure's message: the main window or the
+// other one the test knows (the help window, a failure report).
+QString Whereabouts(XWindow main, XWindow other)
 {
     const XWindow active = ActiveWindow();
-    return QStringLiteral("active: %1, keys to the main window: %2, to the help window: %3")
-        .arg(active == main ? "main" : active == help ? "help" : QString::number(active))
-        .arg(HasInputFocus(main) ? "yes" : "no", HasInputFocus(help) ? "yes" : "no");
+    const std::vector<XWindow> managed = ClientList();
+    const bool mainManaged = std::find(managed.begin(), managed.end(), main) != managed.end();
+    return QStringLiteral("active: %1, keys to the main window: %2, to the other: %3, "
+                          "main window managed: %4")
+        .arg(active == main ? "main" : active == other ? "other" : QString::number(active, 16))
+        .arg(HasInputFocus(main) ? "yes" : "no", HasInputFocus(other) ? "yes" : "no",
+             mainManaged ? "yes" : "no");
 }
 
 // The program's windows when it has started: the main window, active.
@@ -150,9 +155,9 @@ void TestDesktopProgram::titles()
     QVERIFY(TypeKeys({"Escape"}));
     QVERIFY(!zelvar.Process.waitForFinished(300));
     Activate(main);
-    QTRY_VERIFY(TakesKeys(main));
+    QTRY_VERIFY2(TakesKeys(main), qPrintable(Whereabouts(main, help)));
     QVERIFY(TypeKeys({"Escape"}));
-    QVERIFY(zelvar.Process.waitForFinished(5000));
+    QVERIFY2(zelvar.Process.waitForFinished(5000), qPrintable(Whereabouts(main, help)));
     QCOMPARE(zelvar.Process.exitCode(), 0);
 }
 
@@ -176,7 +181,7 @@ void TestDesktopProgram::oneTaskBarEntry()
     QVERIFY(WindowsProperty(help, "WM_TRANSIENT_FOR").empty());
 
     Activate(main);
-    QTRY_VERIFY(TakesKeys(main));
+    QTRY_VERIFY2(TakesKeys(main), qPrintable(Whereabouts(main, help)));
     QTRY_VERIFY(StackingOrder().back() == main);
 
     QVERIFY(TypeKeys({"Escape"}));
@@ -270,10 +275,18 @@ void TestDesktopProgram::failureReportAnsweredWithEnter()
 
     QVERIFY(TypeKeys({"Return"}));
     QTRY_VERIFY(!Viewable(box));
-    QTRY_VERIFY(TakesKeys(main));
-    // The program goes on: Escape in Franc quits.
-    QVERIFY(TypeKeys({"Escape"}));
-    QVERIFY(zelvar.Process.waitForFinished(5000));
+    QTRY_VERIFY2(TakesKeys(main), qPrintable(Whereabouts(main, box)));
+    // The program goes on: Escape in Franc quits. The key stays down until
+    // the program has ended: its release, read in Franc as every release in
+    // a box is, would report the "a" anew whenever it came before the quit
+    // request had left the queue.
+    const struct HeldEscape {
+        HeldEscape() { Held = PressKeys({"Escape"}); }
+        ~HeldEscape() { ReleaseKeys({"Escape"}); }
+        bool Held = false;
+    } escape;
+    QVERIFY(escape.Held);
+    QVERIFY2(zelvar.Process.waitForFinished(5000), qPrintable(Whereabouts(main, box)));
     QCOMPARE(zelvar.Process.exitCode(), 0);
 }
 

@@ -223,4 +223,14 @@ bool TypeKeys(const QStringList& keys)
     return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys) == 0;
 }
 
+bool PressKeys(const QStringList& keys)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("keydown")} + keys) == 0;
+}
+
+bool ReleaseKeys(const QStringList& keys)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("keyup")} + keys) == 0;
+}
+
 } // namespace xdesktop

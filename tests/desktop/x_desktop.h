@@ -57,5 +57,8 @@ void Close(XWindow window);
 // Types keys through the X server's keyboard, as a user would, to the
 // window that has the input focus ("Tab", "Return", "a").
 bool TypeKeys(const QStringList& keys);
+// Presses the keys without releasing them, or releases them.
+bool PressKeys(const QStringList& keys);
+bool ReleaseKeys(const QStringList& keys);
 
 } // namespace xdesktop
