@@ -96,10 +96,12 @@ bool WaitForMainWindow(const Program& zelvar, XWindow& main)
         main = zelvar.Titled(QStringLiteral("Zelvar"));
         return TakesKeys(main);
     }, 10000);
-    if (!ok)
+    if (!ok) {
+        const bool attention = main && HasAtom(main, "_NET_WM_STATE", "_NET_WM_STATE_DEMANDS_ATTENTION");
         qWarning("main window 0x%x: active window 0x%x, input focus in it: %d, viewable: %d, "
-                 "demands attention: %d", main, ActiveWindow(), main && HasInputFocus(main),
-                 main && Viewable(main), main && HasAtom(main, "_NET_WM_STATE", "_NET_WM_STATE_DEMANDS_ATTENTION"));
+                 "demands attention: %d",
+                 main, ActiveWindow(), main && HasInputFocus(main), main && Viewable(main), attention);
+    }
     return ok;
 }
 

@@ -36,8 +36,8 @@ bool HasAtom(XWindow window, const char* property, const char* atom);
 std::vector<XWindow> ClientList();           // _NET_CLIENT_LIST
 std::vector<XWindow> StackingOrder();        // bottom to top
 XWindow ActiveWindow();                      // _NET_ACTIVE_WINDOW
-// The X input focus is on the window or inside it: keys typed now go there.
-// A window manager may name the active window before it moves the focus.
+// The X input focus is on the window or inside it: keys typed now go there,
+// whichever window the window manager names the active one.
 bool HasInputFocus(XWindow window);
 bool Iconic(XWindow window);                 // WM_STATE is IconicState
 bool Viewable(XWindow window);               // mapped and visible
