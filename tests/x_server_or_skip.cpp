@@ -5,6 +5,8 @@
 // answers at $DISPLAY. Qt aborts inside the application's constructor when
 // it cannot reach the display, before a test could skip itself, so the
 // check is made here, on a connection of our own, before the test starts.
+// With ZELVAR_REQUIRE_X set, as in the runs that start an X server for the
+// tests, a missing X server is a failure and not a skip.
 //
 //   x_server_or_skip TEST [ARGUMENTS...]
 #include <xcb/xcb.h>
@@ -39,9 +41,10 @@ int main(int argc, char** argv)
     }
     if (!XServerAnswers()) {
         const char* display = std::getenv("DISPLAY");
-        std::printf("SKIP   : %s needs an X server, and none answers at DISPLAY=%s\n", argv[1],
-                    display && *display ? display : "(not set)");
-        return Skipped;
+        const bool required = std::getenv("ZELVAR_REQUIRE_X") != nullptr;
+        std::printf("%s: %s needs an X server, and none answers at DISPLAY=%s\n", required ? "FAIL!  " : "SKIP   ",
+                    argv[1], display && *display ? display : "(not set)");
+        return required ? 1 : Skipped;
     }
     execv(argv[1], argv + 1);
     std::fprintf(stderr, "%s: cannot run %s: %s\n", argv[0], argv[1], std::strerror(errno));

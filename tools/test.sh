@@ -3,24 +3,38 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Zelvar with its tests and runs every one of them: headless (the
 # offscreen platform), then the window suites again and the desktop suite on
-# a private X server with a window manager; the headless tests again in the
-# Release build; fuzzes the amount texts for a minute; the headless tests
-# again built with the address and undefined-behaviour sanitizers (leaks
-# checked at exit); last, the install and the Debian package.
+# a private X server under each of five window managers (openbox, xfwm4,
+# metacity, mutter, kwin_x11); the headless tests again in the Release
+# build; fuzzes the amount texts for a minute; the headless tests again
+# built with the address and undefined-behaviour sanitizers (leaks checked
+# at exit); last, the install and the Debian package.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
-zelvar_install_missing xvfb openbox xdotool x11-utils
+# shellcheck disable=SC2046  # one package a word
+zelvar_install_missing xvfb xdotool x11-utils $(zelvar_wm_packages "${ZELVAR_WINDOW_MANAGERS[@]}")
 build="$ZELVAR_ROOT/build-tests"
 zelvar_configure "$build" -DBUILD_TESTING=ON -DZELVAR_WERROR=ON
 cmake --build "$build" -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeout 300 -LE x11
 
-# The desktop as users have it: an X server, a window manager, xcb.
+# The desktop as users have it: an X server, a window manager, xcb; under
+# each window manager in turn, each on an X server of its own. All five run
+# before a failure stops the script, so that one run shows every one that
+# fails.
 trap zelvar_stop_x EXIT
-zelvar_start_x --wm
-QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11
-zelvar_stop_x
+failed_under=()
+for wm in "${ZELVAR_WINDOW_MANAGERS[@]}"; do
+    echo "Window and desktop suites under $wm"
+    zelvar_start_x --wm "$wm"
+    ZELVAR_REQUIRE_X=1 QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11 \
+        || failed_under+=("$wm")
+    zelvar_stop_x
+done
+if ((${#failed_under[@]})); then
+    echo "The window or desktop suites failed under: ${failed_under[*]}" >&2
+    exit 1
+fi
 
 # The suites again in the Release build: some warnings show only with
 # optimisation, and the optimiser may change what the code does.

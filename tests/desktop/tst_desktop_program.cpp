@@ -13,11 +13,27 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include "window_fixture.h"
 #include "x_desktop.h"
 
 using namespace xdesktop;
 
 namespace {
+
+// The Tabs that take the focus from one control of the main window to
+// another, in the program's own tab order: that of the same window, built
+// here and never shown. Empty when either control is not in it.
+QStringList TabsBetween(const QString& from, const QString& to)
+{
+    WindowFixture built(false);
+    QStringList order;
+    for (TWinControl* control : built.Main().TabList())
+        order << control->Widget()->objectName();
+    const qsizetype start = order.indexOf(from), end = order.indexOf(to);
+    if (start < 0 || end < 0 || start == end)
+        return {};
+    return QStringList((end - start + order.size()) % order.size(), QStringLiteral("Tab"));
+}
 
 // The program, stopped at the end of the test if it is still running.
 class Program {
@@ -60,29 +76,59 @@ public:
     bool Started = false;
 };
 
+// The window is the active one and has the keyboard: keys typed now go to
+// it.
+bool TakesKeys(XWindow window)
+{
+    return window != 0 && ActiveWindow() == window && HasInputFocus(window);
+}
+
+// Where keys would go now, for a failure's message: the main window or the
+// other one the test knows (the help window, a failure report).
+QString Whereabouts(XWindow main, XWindow other)
+{
+    const XWindow active = ActiveWindow();
+    const std::vector<XWindow> managed = ClientList();
+    const bool mainManaged = std::find(managed.begin(), managed.end(), main) != managed.end();
+    return QStringLiteral("active: %1, keys to the main window: %2, to the other: %3, "
+                          "main window managed: %4")
+        .arg(active == main ? "main" : active == other ? "other" : QString::number(active, 16))
+        .arg(HasInputFocus(main) ? "yes" : "no", HasInputFocus(other) ? "yes" : "no",
+             mainManaged ? "yes" : "no");
+}
+
 // The program's windows when it has started: the main window, active.
 bool WaitForMainWindow(const Program& zelvar, XWindow& main)
 {
     if (!zelvar.Started)
         return false;
-    return QTest::qWaitFor([&] {
+    const bool ok = QTest::qWaitFor([&] {
         main = zelvar.Titled(QStringLiteral("Zelvar"));
-        return main != 0 && ActiveWindow() == main;
+        return TakesKeys(main);
     }, 10000);
+    if (!ok) {
+        const bool attention = main && HasAtom(main, "_NET_WM_STATE", "_NET_WM_STATE_DEMANDS_ATTENTION");
+        qWarning("main window 0x%x: active window 0x%x, input focus in it: %d, viewable: %d, "
+                 "demands attention: %d",
+                 main, ActiveWindow(), main && HasInputFocus(main), main && Viewable(main), attention);
+    }
+    return ok;
 }
 
-// The program started, its help window shown from the keyboard (Tab to the
-// Help button, then Enter): the main window and the help window.
+// The program started, its help window shown from the keyboard (from the
+// display, where the focus is at start, Tab to the Help button, then Enter):
+// the main window and the help window.
 bool ShowHelp(const Program& zelvar, XWindow& main, XWindow& help)
 {
-    if (!WaitForMainWindow(zelvar, main) || !TypeXKeys({"Tab", "Tab", "Tab", "Tab", "Tab", "Return"}))
+    const QStringList toHelp = TabsBetween("Edit", "BitBtn2");
+    if (toHelp.isEmpty() || !WaitForMainWindow(zelvar, main) || !TypeXKeys(toHelp + QStringList{"Return"}))
         return false;
     return QTest::qWaitFor([&] {
         help = 0;
         for (XWindow window : WindowsOf(zelvar.Pid()))
             if (window != main)
                 help = window;
-        return help != 0 && ActiveWindow() == help;
+        return TakesKeys(help);
     }, 10000);
 }
 
@@ -160,9 +206,9 @@ void TestDesktopProgram::titles()
     QVERIFY(TypeXKeys({"Escape"}));
     QVERIFY(!zelvar.Process.waitForFinished(300));
     Activate(main);
-    QTRY_COMPARE(ActiveWindow(), main);
+    QTRY_VERIFY2(TakesKeys(main), qPrintable(Whereabouts(main, help)));
     QVERIFY(TypeXKeys({"Escape"}));
-    QVERIFY(zelvar.Process.waitForFinished(5000));
+    QVERIFY2(zelvar.Process.waitForFinished(5000), qPrintable(Whereabouts(main, help)));
     QCOMPARE(zelvar.Process.exitCode(), 0);
 }
 
@@ -186,11 +232,11 @@ void TestDesktopProgram::oneTaskBarEntry()
     QVERIFY(WindowsProperty(help, "WM_TRANSIENT_FOR").empty());
 
     Activate(main);
-    QTRY_COMPARE(ActiveWindow(), main);
+    QTRY_VERIFY2(TakesKeys(main), qPrintable(Whereabouts(main, help)));
     QTRY_VERIFY(StackingOrder().back() == main);
 
     QVERIFY(TypeXKeys({"Escape"}));
-    QVERIFY(zelvar.Process.waitForFinished(5000));
+    QVERIFY2(zelvar.Process.waitForFinished(5000), qPrintable(Whereabouts(main, help)));
     QCOMPARE(zelvar.Process.exitCode(), 0);
 }
 
@@ -268,9 +314,11 @@ void TestDesktopProgram::failureReportAnsweredWithEnter()
     XWindow main = 0;
     QVERIFY(WaitForMainWindow(zelvar, main));
     // Into Franc, "a" over its selected "0", then the conversion.
-    QVERIFY(TypeXKeys({"Tab", "a", "Right"}));
+    const QStringList toFranc = TabsBetween("Edit", "Franc");
+    QVERIFY(!toFranc.isEmpty());
+    QVERIFY(TypeXKeys(toFranc + QStringList{"a", "Right"}));
     XWindow box = 0;
-    QTRY_VERIFY((box = ActiveWindow()) != main && box != 0);
+    QTRY_VERIFY((box = ActiveWindow()) != main && TakesKeys(box));
     QCOMPARE(Utf8Property(box, "_NET_WM_NAME"), "Zelvar");
     QVERIFY(HasAtom(box, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
     QVERIFY(!WindowsProperty(box, "WM_TRANSIENT_FOR").empty());
@@ -278,10 +326,18 @@ void TestDesktopProgram::failureReportAnsweredWithEnter()
 
     QVERIFY(TypeXKeys({"Return"}));
     QTRY_VERIFY(!Viewable(box));
-    QTRY_COMPARE(ActiveWindow(), main);
-    // The program goes on: Escape in Franc quits.
-    QVERIFY(TypeXKeys({"Escape"}));
-    QVERIFY(zelvar.Process.waitForFinished(5000));
+    QTRY_VERIFY2(TakesKeys(main), qPrintable(Whereabouts(main, box)));
+    // The program goes on: Escape in Franc quits. The key stays down until
+    // the program has ended: its release, read in Franc as every release in
+    // a box is, would report the "a" anew whenever it came before the quit
+    // request had left the queue.
+    const struct HeldEscape {
+        HeldEscape() { Held = PressXKeys({"Escape"}); }
+        ~HeldEscape() { ReleaseXKeys({"Escape"}); }
+        bool Held = false;
+    } escape;
+    QVERIFY(escape.Held);
+    QVERIFY2(zelvar.Process.waitForFinished(5000), qPrintable(Whereabouts(main, box)));
     QCOMPARE(zelvar.Process.exitCode(), 0);
 }
 

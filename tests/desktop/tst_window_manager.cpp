@@ -60,6 +60,15 @@ public:
     ActivationCount Activations;
 };
 
+// Whether the window manager offers to minimise the window. Some offer it
+// to no window left out of the task bar (mutter), which would have no way
+// back from there.
+bool Minimizable(XWindow window)
+{
+    return AtomsProperty(window, "_NET_WM_ALLOWED_ACTIONS").empty()
+        || HasAtom(window, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE");
+}
+
 std::size_t StackPlace(XWindow window)
 {
     const std::vector<XWindow> order = StackingOrder();
@@ -114,9 +123,9 @@ void TestWindowManager::activationByWindowManager()
     });
 }
 
-// The help window can go behind the main window; minimised on its own it
-// has no task-bar entry, so the Help button brings it back, raised and
-// active.
+// The help window can go behind the main window; minimised on its own,
+// where the window manager offers that, it has no task-bar entry, so the
+// Help button brings it back, raised and active.
 void TestWindowManager::helpBehindMainAndMinimisedAlone()
 {
     Desktop zelvar;
@@ -124,13 +133,15 @@ void TestWindowManager::helpBehindMainAndMinimisedAlone()
         TCalckey& main = zelvar.Main();
         TAid& help = zelvar.Help();
         QVERIFY(zelvar.ShowHelp());
-        QVERIFY(StackPlace(Id(help)) > StackPlace(Id(main)));
+        QTRY_VERIFY(StackPlace(Id(help)) > StackPlace(Id(main)));
         Activate(Id(main));
         QTRY_COMPARE(QApplication::activeWindow(), &main);
         QTRY_VERIFY(StackPlace(Id(main)) > StackPlace(Id(help)));
 
         Activate(Id(help));
         QTRY_COMPARE(QApplication::activeWindow(), &help);
+        if (!Minimizable(Id(help)))
+            return;
         Minimize(Id(help));
         QTRY_VERIFY(Iconic(Id(help)));
         QTRY_VERIFY(help.isMinimized());
@@ -139,11 +150,11 @@ void TestWindowManager::helpBehindMainAndMinimisedAlone()
         main.BitBtn2->setFocus();
         TypeQtKeys("Enter");
         QTRY_VERIFY(Viewable(Id(help)));
-        QVERIFY(!Iconic(Id(help)));
-        QVERIFY(!help.isMinimized());
+        QTRY_VERIFY(!Iconic(Id(help)));
+        QTRY_VERIFY(!help.isMinimized());
         QTRY_COMPARE(ActiveWindow(), Id(help));
         QTRY_COMPARE(QApplication::activeWindow(), &help);
-        QVERIFY(StackPlace(Id(help)) > StackPlace(Id(main)));
+        QTRY_VERIFY(StackPlace(Id(help)) > StackPlace(Id(main)));
     });
 }
 
@@ -167,16 +178,18 @@ void TestWindowManager::minimisingTheProgram()
 
         Minimize(Id(main));
         QTRY_VERIFY(Iconic(Id(main)));
-        QVERIFY(HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
+        QTRY_VERIFY(HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
         QTRY_VERIFY(!Viewable(Id(help)));
-        QVERIFY(!Viewable(Id(main)));
-        QCOMPARE(TaskBarEntries(QCoreApplication::applicationPid()), std::vector<XWindow>{Id(main)});
+        // A compositing window manager may keep a minimised window mapped,
+        // out of sight.
+        QTRY_VERIFY(main.isMinimized());
+        QTRY_COMPARE(TaskBarEntries(QCoreApplication::applicationPid()), std::vector<XWindow>{Id(main)});
 
         Activate(Id(main));
         QTRY_VERIFY(Viewable(Id(main)));
         QTRY_VERIFY(Viewable(Id(help)));
-        QVERIFY(!Iconic(Id(main)));
-        QVERIFY(!HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
+        QTRY_VERIFY(!Iconic(Id(main)));
+        QTRY_VERIFY(!HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
         QTRY_COMPARE(ActiveWindow(), Id(main));
         QTRY_COMPARE(QApplication::activeWindow(), &main);
         QTRY_VERIFY(StackPlace(Id(main)) > StackPlace(Id(help)));

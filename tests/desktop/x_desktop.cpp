@@ -182,6 +182,23 @@ XWindow ActiveWindow()
     return active.empty() ? XWindow(XCB_WINDOW_NONE) : active.front();
 }
 
+bool HasInputFocus(XWindow window)
+{
+    xcb_connection_t* c = Connection();
+    std::unique_ptr<xcb_get_input_focus_reply_t, Free> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    XWindow at = focus ? focus->focus : XWindow(XCB_WINDOW_NONE);
+    // From the focused window up through its parents.
+    while (at != XCB_WINDOW_NONE && at != XCB_INPUT_FOCUS_POINTER_ROOT && at != Root()) {
+        if (at == window)
+            return true;
+        std::unique_ptr<xcb_query_tree_reply_t, Free> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr));
+        at = tree ? tree->parent : XWindow(XCB_WINDOW_NONE);
+    }
+    return false;
+}
+
 bool Iconic(XWindow window)
 {
     const XAtom wmState = Atom("WM_STATE");
@@ -251,6 +268,16 @@ void Close(XWindow window)
 bool TypeXKeys(const QStringList& keys)
 {
     return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys) == 0;
+}
+
+bool PressXKeys(const QStringList& keys)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("keydown")} + keys) == 0;
+}
+
+bool ReleaseXKeys(const QStringList& keys)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("keyup")} + keys) == 0;
 }
 
 } // namespace xdesktop

@@ -37,6 +37,9 @@ bool HasAtom(XWindow window, const char* property, const char* atom);
 std::vector<XWindow> ClientList();           // _NET_CLIENT_LIST
 std::vector<XWindow> StackingOrder();        // bottom to top
 XWindow ActiveWindow();                      // _NET_ACTIVE_WINDOW
+// The X input focus is on the window or inside it: keys typed now go there,
+// whichever window the window manager names the active one.
+bool HasInputFocus(XWindow window);
 bool Iconic(XWindow window);                 // WM_STATE is IconicState
 bool Viewable(XWindow window);               // mapped and visible
 QSize ClientSize(XWindow window);
@@ -55,5 +58,8 @@ void Close(XWindow window);
 // Types keys through the X server's keyboard, as a user would, to the
 // window that has the input focus ("Tab", "Return", "a").
 bool TypeXKeys(const QStringList& keys);
+// Presses the keys without releasing them, or releases them.
+bool PressXKeys(const QStringList& keys);
+bool ReleaseXKeys(const QStringList& keys);
 
 } // namespace xdesktop

@@ -36,6 +36,7 @@ struct Stroke {
     Qt::Key Key;
     Qt::KeyboardModifiers Modifiers;
     QString Text;
+    QString Until;  // Tab only: typed again until this control has the focus
 };
 
 // Two letters in a row make a token a key name: a name the list does not
@@ -72,19 +73,23 @@ std::vector<Stroke> Parse(const QString& script)
             else
                 break;
         }
+        if (token.startsWith(QLatin1String("Tab:")) && token.size() > 4) {
+            strokes.push_back({Qt::Key_Tab, modifiers, QStringLiteral("\t"), token.mid(4)});
+            continue;
+        }
         bool named = false;
         for (const NamedKey& name : Names) {
             if (token == QLatin1String(name.Name)) {
                 const Qt::KeyboardModifiers keypad = name.Keypad ? Qt::KeypadModifier : Qt::NoModifier;
                 const QString text = name.Text ? QString(QChar(name.Text)) : QString();
-                strokes.push_back({name.Key, modifiers | keypad, text});
+                strokes.push_back({name.Key, modifiers | keypad, text, {}});
                 named = true;
             }
         }
         if (named)
             continue;
         if (token.startsWith(QLatin1String("KP")) && token.size() == 3 && token[2].isDigit()) {
-            strokes.push_back({Qt::Key(Qt::Key_0 + token[2].digitValue()), modifiers | Qt::KeypadModifier, token.mid(2)});
+            strokes.push_back({Qt::Key(Qt::Key_0 + token[2].digitValue()), modifiers | Qt::KeypadModifier, token.mid(2), {}});
             continue;
         }
         if (LooksLikeName(token))
@@ -92,7 +97,7 @@ std::vector<Stroke> Parse(const QString& script)
                    qPrintable(token));
         for (QChar ch : token)
             strokes.push_back({KeyForCharacter(ch), modifiers,
-                               modifiers.testFlag(Qt::ControlModifier) ? QString() : QString(ch)});
+                               modifiers.testFlag(Qt::ControlModifier) ? QString() : QString(ch), {}});
     }
     return strokes;
 }
@@ -113,11 +118,39 @@ void Send(QEvent::Type type, const Stroke& stroke)
     QApplication::processEvents();
 }
 
+QString FocusName()
+{
+    const QWidget* focused = QApplication::focusWidget();
+    return focused ? focused->objectName() : QString();
+}
+
+// Tab until the stroke's control has the focus; a whole round of the
+// window's controls is as far as a Tab can go.
+void TabTo(const Stroke& stroke)
+{
+    const QWidget* window = QApplication::activeWindow();
+    const qsizetype round = window ? window->findChildren<QWidget*>().size() : 0;
+    for (qsizetype typed = 0; FocusName() != stroke.Until; ++typed) {
+        if (typed > round) {
+            QTest::qFail(qPrintable(QStringLiteral("no Tab reaches %1; the focus is on %2")
+                                        .arg(stroke.Until, FocusName())),
+                         __FILE__, __LINE__);
+            return;
+        }
+        Send(QEvent::KeyPress, stroke);
+        Send(QEvent::KeyRelease, stroke);
+    }
+}
+
 } // namespace
 
 void TypeQtKeys(const QString& script)
 {
     for (const Stroke& stroke : Parse(script)) {
+        if (!stroke.Until.isEmpty()) {
+            TabTo(stroke);
+            continue;
+        }
         Send(QEvent::KeyPress, stroke);
         Send(QEvent::KeyRelease, stroke);
     }

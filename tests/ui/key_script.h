@@ -11,6 +11,12 @@
 //   "1.5 KP."          1.5, then the keypad's point key
 // Names: KP0..KP9 KP+ KP- KP* KP/ KP. KPEnter Enter Back Del KPDel Left Right
 // Up Down Home End Tab Esc Space.
+// "Tab:Name" types Tab until the control of that object name has the focus
+// ("Shift+Tab:Name" goes backwards): how many it takes is the window's tab
+// order, looked up as the keys go, never counted in a script. No more Tabs
+// than the window has controls are typed; a control they do not reach
+// fails the test.
+//   "Tab:Euro 10 Left" into Euro, 10, then the conversion to francs
 #pragma once
 
 #include <QString>

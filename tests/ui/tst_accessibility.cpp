@@ -169,7 +169,7 @@ void TestAccessibility::boxTexts_data()
     QTest::newRow("typed entry") << "12.5" << "Edit" << "12.5";
     QTest::newRow("result") << "12 KP+ 3 Enter" << "Edit" << "15";
     QTest::newRow("francs to euros") << "Tab 100 Right" << "Euro" << "15.24";
-    QTest::newRow("euros to francs") << "Tab Tab Tab 10 Left" << "Franc" << "65.60";
+    QTest::newRow("euros to francs") << "Tab:Euro 10 Left" << "Franc" << "65.60";
     QTest::newRow("change") << "Tab 100 Right Tab 200 Down" << "Rendu" << "15.25";
 }
 

@@ -85,7 +85,7 @@ void TestTextFits::boxes_data()
 
     QTest::newRow("display, twelve digits") << "123456789012" << "Edit" << "123456789012";
     QTest::newRow("euros") << "Tab 10000 Right" << "Euro" << "1524.49";
-    QTest::newRow("francs") << "Tab Tab Tab 1000 Left" << "Franc" << "6559.57";
+    QTest::newRow("francs") << "Tab:Euro 1000 Left" << "Franc" << "6559.57";
     QTest::newRow("change") << "Tab 1000 Right Tab 5000 Down" << "Rendu" << "609.8";
 }
 

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QTest>
 
@@ -65,22 +66,28 @@ private:
 // event queue, and Qt counts a window that belongs to the active one as
 // active too, so qWaitForWindowActive cannot tell the help window apart.
 // On X the window manager may focus a window before the program's own
-// requests for it have come through (the window manager focuses a window it
-// maps, then takes the program's request): a step taken at once could be
-// overtaken by them. There the focus must also have stayed put a moment.
+// requests for it have come through (some focus every window they map, then
+// take the program's request; the busier the machine, the later): a step
+// taken at once could be overtaken by them. There the window must also have
+// stayed active, seen so at every look, for a while. One bound covers it all.
 inline bool WaitActive(QWidget& window)
 {
-    const auto active = [&] { return QApplication::activeWindow() == &window; };
-    if (!QTest::qWaitFor(active, 5000) || !QTest::qWaitForWindowExposed(&window))
-        return false;
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return true;
-    for (int settled = 0; settled < 5; ++settled) {
-        QTest::qWait(20);
-        if (!active())
-            return QTest::qWaitFor(active, 5000) && WaitActive(window);
-    }
-    return true;
+    constexpr int Bound = 10000;   // ms
+    constexpr int Settled = 100;   // ms, on X
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    QElapsedTimer activeFor;  // since when the window has been seen active
+    return QTest::qWaitFor([&] {
+        const QWindow* handle = window.windowHandle();
+        if (QApplication::activeWindow() != &window || !handle || !handle->isExposed()) {
+            activeFor.invalidate();
+            return false;
+        }
+        if (!x11)
+            return true;
+        if (!activeFor.isValid())
+            activeFor.start();
+        return activeFor.elapsed() >= Settled;
+    }, Bound);
 }
 
 class WindowFixture;

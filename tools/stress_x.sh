@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Zelvar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs the window suites and the desktop suite (CTest label x11) N times in
+# a row under one window manager, each run on a fresh private X server,
+# while every core is kept busy: a wait that holds only on an idle machine
+# shows here. Stops at the first failing run and keeps its output.
+#
+#   bash tools/stress_x.sh [--idle] WM N [BUILD_DIR [CTEST_OPTIONS...]]
+#
+# WM is one of openbox, xfwm4, metacity, mutter, kwin_x11; BUILD_DIR is the
+# test build (build-tests by default), configured and built when missing.
+# --idle leaves the cores alone, for a comparison. CTEST_OPTIONS narrow the
+# runs, as "-R tst_lifecycle" to one suite.
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$ZELVAR_ROOT/tools/xserver.sh"
+
+load=1
+if [ "${1:-}" = --idle ]; then
+    load=0
+    shift
+fi
+if (($# < 2)) || ! [[ $2 =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: bash tools/stress_x.sh [--idle] WM N [BUILD_DIR [CTEST_OPTIONS...]]" >&2
+    exit 2
+fi
+wm=$1 runs=$2 build=${3:-$ZELVAR_ROOT/build-tests}
+shift $(($# < 3 ? $# : 3))
+case " ${ZELVAR_WINDOW_MANAGERS[*]} " in
+*" $wm "*) ;;
+*)
+    echo "stress_x: unknown window manager $wm (${ZELVAR_WINDOW_MANAGERS[*]})" >&2
+    exit 2
+    ;;
+esac
+
+# shellcheck disable=SC2046  # one package a word
+zelvar_install_missing xvfb xdotool x11-utils stress-ng $(zelvar_wm_packages "$wm")
+if [ ! -f "$build/CTestTestfile.cmake" ]; then
+    zelvar_configure "$build" -DBUILD_TESTING=ON
+fi
+cmake --build "$build" -j"$(nproc)" >/dev/null
+
+load_pid=""
+stop_all() {
+    zelvar_stop_x
+    if [ -n "$load_pid" ]; then
+        if kill "$load_pid" 2>/dev/null; then
+            wait "$load_pid" 2>/dev/null || true
+        fi
+        load_pid=""
+    fi
+    return 0
+}
+trap stop_all EXIT
+trap 'exit 130' INT TERM
+
+if ((load)); then
+    # One busy worker a core; stress-ng stops its workers when it is stopped.
+    stress-ng --cpu "$(nproc)" --timeout 0 --quiet &
+    load_pid=$!
+fi
+
+log="$build/stress-$wm.log"
+passed=0
+failed_at=""
+started=$SECONDS
+for ((run = 1; run <= runs; ++run)); do
+    begun=$SECONDS
+    if ! zelvar_start_x --wm "$wm" 2>"$log"; then
+        failed_at=$run
+        echo "stress_x: $wm run $run of $runs FAILED: the X server or $wm did not start:"
+        cat "$log"
+    elif ZELVAR_REQUIRE_X=1 QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11 "$@" >"$log" 2>&1; then
+        passed=$((passed + 1))
+        echo "stress_x: $wm run $run of $runs passed ($((SECONDS - begun)) s)"
+    else
+        failed_at=$run
+        # The window manager's side too: a crash or a complaint of its own.
+        {
+            kill -0 "$ZELVAR_WM_PID" 2>/dev/null && echo "$wm is still running." || echo "$wm has ended."
+            echo "What $wm said:"
+            cat "$ZELVAR_X_HOME/wm.log"
+        } >>"$log"
+        echo "stress_x: $wm run $run of $runs FAILED ($((SECONDS - begun)) s); its output:"
+        cat "$log"
+    fi
+    zelvar_stop_x
+    [ -z "$failed_at" ] || break
+done
+
+mode=$( ((load)) && echo "cores busy" || echo "idle")
+echo "stress_x: $wm, $mode: $passed of $runs runs passed${failed_at:+, run $failed_at failed (output kept in $log)}, $((SECONDS - started)) s"
+[ -z "$failed_at" ]
