@@ -75,6 +75,7 @@ private slots:
     void initTestCase();
     void activationByWindowManager();
     void helpBehindMainAndMinimisedAlone();
+    void minimisingTheProgram_data();
     void minimisingTheProgram();
     void helpClosedByWindowManager_data();
     void helpClosedByWindowManager();
@@ -131,6 +132,10 @@ void TestWindowManager::helpBehindMainAndMinimisedAlone()
 
         Activate(Id(help));
         QTRY_COMPARE(QApplication::activeWindow(), &help);
+        // mutter offers no minimising of a window out of the task bar, which
+        // it could not bring back.
+        if (!HasAtom(Id(help), "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE"))
+            QSKIP("the window manager does not minimise a window out of the task bar");
         Minimize(Id(help));
         QTRY_VERIFY(Iconic(Id(help)));
         QTRY_VERIFY(help.isMinimized());
@@ -147,44 +152,82 @@ void TestWindowManager::helpBehindMainAndMinimisedAlone()
     });
 }
 
-// Minimising the main window hides the whole program; restoring brings both
-// windows back, the focus where it was, and is no return from the help
-// window: nothing is reset.
+// Minimising the main window hides the whole program; restoring it from the
+// task bar brings back the windows that were visible, the one that was
+// active active again with the focus where it was. It is no return from the
+// help window, whatever the window manager focuses while the windows are
+// mapped again: nothing is reset.
+void TestWindowManager::minimisingTheProgram_data()
+{
+    QTest::addColumn<bool>("helpOpen");
+    QTest::addColumn<bool>("helpActive");
+
+    QTest::newRow("main window alone") << false << false;
+    QTest::newRow("help open, main active") << true << false;
+    QTest::newRow("help open and active") << true << true;
+}
+
 void TestWindowManager::minimisingTheProgram()
 {
+    QFETCH(bool, helpOpen);
+    QFETCH(bool, helpActive);
     Desktop zelvar;
     zelvar.Run([&] {
         TCalckey& main = zelvar.Main();
         TAid& help = zelvar.Help();
-        QVERIFY(zelvar.ShowHelp());
-        Activate(Id(main));
-        QTRY_COMPARE(QApplication::activeWindow(), &main);
-        QCOMPARE(zelvar.Activations.Count, 2);
+        if (helpOpen) {
+            QVERIFY(zelvar.ShowHelp());
+            Activate(Id(main));
+            QTRY_COMPARE(QApplication::activeWindow(), &main);
+            QVERIFY(WaitActive(main));
+        }
+        const int activations = zelvar.Activations.Count;
         main.Franc->setFocus();
         main.Franc->SetText("");
-        TypeKeys("1 2");
-        QCOMPARE(main.Franc->Text(), "12");
+        xdesktop::TypeKeys({"1", "0", "0", "Right"});
+        QTRY_COMPARE(main.Euro->Text(), "15.24");
+        if (helpActive) {
+            Activate(Id(help));
+            QTRY_COMPARE(QApplication::activeWindow(), &help);
+            QVERIFY(WaitActive(help));
+        }
+        QWidget& active = helpActive ? static_cast<QWidget&>(help) : main;
+        QWidget& other = helpActive ? static_cast<QWidget&>(main) : help;
+        QWidget* const focused = QApplication::focusWidget();
+        QVERIFY(focused);
 
         Minimize(Id(main));
         QTRY_VERIFY(Iconic(Id(main)));
         QVERIFY(HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
         QTRY_VERIFY(!Viewable(Id(help)));
-        QVERIFY(!Viewable(Id(main)));
-        QCOMPARE(TaskBarEntries(QCoreApplication::applicationPid()), std::vector<XWindow>{Id(main)});
+        QTRY_COMPARE(TaskBarEntries(QCoreApplication::applicationPid()), std::vector<XWindow>{Id(main)});
 
         Activate(Id(main));
-        QTRY_VERIFY(Viewable(Id(main)));
-        QTRY_VERIFY(Viewable(Id(help)));
-        QVERIFY(!Iconic(Id(main)));
+        QTRY_VERIFY(!Iconic(Id(main)));
         QVERIFY(!HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
-        QTRY_COMPARE(ActiveWindow(), Id(main));
-        QTRY_COMPARE(QApplication::activeWindow(), &main);
-        QTRY_VERIFY(StackPlace(Id(main)) > StackPlace(Id(help)));
-        QCOMPARE(QApplication::focusWidget(), main.Franc);
-        QCOMPARE(zelvar.Activations.Count, 2);
-        QCOMPARE(main.Franc->Text(), "12");
-        TypeKeys("3");
-        QCOMPARE(main.Franc->Text(), "123");
+        QTRY_VERIFY(Viewable(Id(main)));
+        QTRY_COMPARE(Viewable(Id(help)), helpOpen);
+        QTRY_COMPARE(ActiveWindow(), Id(active));
+        QVERIFY(WaitActive(active));
+        QCOMPARE(ActiveWindow(), Id(active));
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QCOMPARE(zelvar.Activations.Count, activations);
+        QCOMPARE(main.Franc->Text(), "100");
+        QCOMPARE(main.Euro->Text(), "15.24");
+        if (helpOpen)
+            QTRY_VERIFY(StackPlace(Id(active)) > StackPlace(Id(other)));
+        QCOMPARE(help.isVisible(), helpOpen);
+
+        // The keyboard is where it was.
+        if (focused == main.Franc) {
+            xdesktop::TypeKeys({"3"});
+            QTRY_COMPARE(main.Franc->Text(), "1003");
+        } else {
+            QCOMPARE(focused, help.Memo1);
+            const qsizetype length = help.Memo1->toPlainText().size();
+            xdesktop::TypeKeys({"3"});
+            QTRY_COMPARE(help.Memo1->toPlainText().size(), length + 1);
+        }
     });
 }
 
