@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QScreen>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -96,6 +98,9 @@ void TForm::Place()
 {
     if (LeftAt) {
         setGeometry(*LeftAt);
+        FrameToLearn = true;
+        windowHandle()->removeEventFilter(this);
+        windowHandle()->installEventFilter(this);
     } else if (!ShownOnce && Position == TPosition::poDesktopCenter) {
         const QRect desktop = QGuiApplication::primaryScreen()->geometry();
         const QSize outer = size() + QSize(2 * FrameBorder, 2 * FrameBorder + CaptionHeight);
@@ -103,6 +108,21 @@ void TForm::Place()
              std::max(0, (desktop.height() - outer.height()) / 2));
     }
     ShownOnce = true;
+}
+
+// Qt's widget keeps its own copy of the frame, taken at each move of its
+// window; a window put back where it was is not moved, and would report its
+// client's place as its frame's until the next move. Once the window
+// manager has framed it again, the copy is taken afresh.
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && FrameToLearn && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        FrameToLearn = false;
+        QMoveEvent moved(windowHandle()->position(), windowHandle()->position());
+        QCoreApplication::sendEvent(windowHandle(), &moved);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::Withdraw()

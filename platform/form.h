@@ -53,6 +53,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -76,6 +77,9 @@ private:
     // it from the window system's own notices, whether or not it knows the
     // frame yet.
     std::optional<QRect> LeftAt;
+    // Put back where it was, the window is not moved, and Qt's widget
+    // keeps the frame it took while the window was unframed.
+    bool FrameToLearn = false;
     // The windows the main window took away when it was minimised.
     std::vector<QPointer<TForm>> HiddenWithMain;
 };

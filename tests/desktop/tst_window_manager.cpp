@@ -5,6 +5,7 @@
 // and closed by requests a task bar or a pager sends, never by the
 // program's own methods; what the manager then holds is read back from the
 // X server.
+#include <QScreen>
 #include <QTimer>
 
 #include "key_script.h"
@@ -79,6 +80,9 @@ private slots:
     void minimisingTheProgram();
     void helpClosedByWindowManager_data();
     void helpClosedByWindowManager();
+    void designedPlaces();
+    void placesKept_data();
+    void placesKept();
 };
 
 void TestWindowManager::initTestCase()
@@ -132,12 +136,13 @@ void TestWindowManager::helpBehindMainAndMinimisedAlone()
 
         Activate(Id(help));
         QTRY_COMPARE(QApplication::activeWindow(), &help);
+        Minimize(Id(help));
         // mutter offers no minimising of a window out of the task bar, which
         // it could not bring back.
-        if (!HasAtom(Id(help), "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE"))
+        if (!QTest::qWaitFor([&] { return Iconic(Id(help)); }) &&
+            !HasAtom(Id(help), "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE"))
             QSKIP("the window manager does not minimise a window out of the task bar");
-        Minimize(Id(help));
-        QTRY_VERIFY(Iconic(Id(help)));
+        QVERIFY(Iconic(Id(help)));
         QTRY_VERIFY(help.isMinimized());
         QTRY_COMPARE(QApplication::activeWindow(), &main);
 
@@ -266,6 +271,90 @@ void TestWindowManager::helpClosedByWindowManager()
         QTRY_COMPARE(zelvar.Activations.Count, activations + 1);
         QCOMPARE(main.Edit->Text(), "0");
         QVERIFY(!zelvar.Application().Terminated);
+    });
+}
+
+// At start the main window's outer corner, frame included, is at its
+// designed place whatever frame the window manager draws, its client area
+// at its designed size; the help window's frame is centred on the screen
+// at its first showing.
+void TestWindowManager::designedPlaces()
+{
+    Desktop zelvar;
+    zelvar.Run([&] {
+        const XWindow main = Id(zelvar.Main());
+        QTRY_COMPARE(FrameGeometry(main).topLeft(), QPoint(480, 186));
+        QCOMPARE(ClientSize(main), QSize(589, 121));
+
+        QVERIFY(zelvar.ShowHelp());
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const XWindow help = Id(zelvar.Help());
+        QTRY_COMPARE(FrameGeometry(help).topLeft(),
+                     QPoint((screen.width() - 401) / 2, (screen.height() - 316) / 2));
+        QCOMPARE(ClientSize(help), QSize(393, 289));
+        QCOMPARE(FrameGeometry(main).topLeft(), QPoint(480, 186));
+    });
+}
+
+// Windows come back exactly where the user left them, frame and client
+// area, however they went: the help window hidden by its button or its
+// close box and shown again by the Help button, the whole program
+// minimised and restored.
+void TestWindowManager::placesKept_data()
+{
+    QTest::addColumn<QString>("way");
+
+    QTest::newRow("help hidden by its button") << "button";
+    QTest::newRow("help closed by its close box") << "close box";
+    QTest::newRow("program minimised and restored") << "minimise";
+}
+
+void TestWindowManager::placesKept()
+{
+    QFETCH(QString, way);
+    Desktop zelvar;
+    zelvar.Run([&] {
+        TCalckey& main = zelvar.Main();
+        TAid& help = zelvar.Help();
+        QVERIFY(zelvar.ShowHelp());
+        Move(Id(help), QPoint(10, 20));
+        Move(Id(main), QPoint(300, 500));
+        QTRY_COMPARE(FrameGeometry(Id(help)).topLeft(), QPoint(10, 20));
+        QTRY_COMPARE(FrameGeometry(Id(main)).topLeft(), QPoint(300, 500));
+        // The user's next click comes after the program has heard of the
+        // moves.
+        QTRY_COMPARE(help.geometry(), ClientGeometry(Id(help)));
+        QTRY_COMPARE(main.geometry(), ClientGeometry(Id(main)));
+        const QRect helpFrame = FrameGeometry(Id(help));
+        const QRect helpClient = ClientGeometry(Id(help));
+        const QRect mainFrame = FrameGeometry(Id(main));
+        const QRect mainClient = ClientGeometry(Id(main));
+
+        if (way == "button") {
+            help.BitBtn1->Click();
+        } else if (way == "close box") {
+            Close(Id(help));
+        } else {
+            Minimize(Id(main));
+            QTRY_VERIFY(Iconic(Id(main)));
+        }
+        QTRY_VERIFY(!Viewable(Id(help)));
+        if (way == "minimise")
+            Activate(Id(main));
+        else
+            QTRY_COMPARE(QApplication::activeWindow(), &main);
+        if (way != "minimise")
+            main.BitBtn2->Click();
+        QTRY_VERIFY(Viewable(Id(help)));
+        QTRY_VERIFY(Viewable(Id(main)));
+        QTRY_COMPARE(FrameGeometry(Id(help)), helpFrame);
+        QTRY_COMPARE(FrameGeometry(Id(main)), mainFrame);
+        // Settled there, not on its way elsewhere.
+        QVERIFY(WaitActive(help));
+        QCOMPARE(FrameGeometry(Id(help)), helpFrame);
+        QCOMPARE(ClientGeometry(Id(help)), helpClient);
+        QCOMPARE(FrameGeometry(Id(main)), mainFrame);
+        QCOMPARE(ClientGeometry(Id(main)), mainClient);
     });
 }
 
