@@ -8,14 +8,17 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QStyleFactory>
+#include <QWindow>
 
 #include <ranges>
+#include <utility>
 
 #include "edit.h"
 #include "failure_report.h"
 #include "form.h"
 #include "images.h"
 #include "keyboard_model.h"
+#include "x11_window.h"
 
 TApplication* Application = nullptr;
 
@@ -58,8 +61,11 @@ void TApplication::DestroyForms()
     for (TForm* form : std::views::reverse(Forms))
         delete form;
     Forms.clear();
+    EndRestoring();
     MainForm = nullptr;
     LastActiveForm = nullptr;
+    LastActiveOnScreen = nullptr;
+    ActiveAtMinimize = nullptr;
 }
 
 int TApplication::Run()
@@ -124,6 +130,19 @@ void TApplication::HandleException(const std::exception& failure)
 
 void TApplication::FormActivated(TForm* form)
 {
+    // Minimised, or being restored, the program takes back its windows:
+    // whatever the window manager focuses meanwhile is none of the user's
+    // doing, and the activation goes back where the user left it.
+    if (RestoringTo && form != RestoringTo)
+        RestoringTo->activateWindow();
+    else if (RestoringTo)
+        EndRestoringWhenDone();
+    if (RestoringTo || ActiveAtMinimize)
+        return;
+    // A window the window manager focuses while it takes the main window
+    // off the screen was not the user's choice.
+    if (form->IsMainForm() || OnScreen(MainForm))
+        LastActiveOnScreen = form;
     if (form == LastActiveForm)
         return;
     LastActiveForm = form;
@@ -133,4 +152,66 @@ void TApplication::FormActivated(TForm* form)
     // typing replaces the "0" the activation may just have written.
     if (auto* edit = dynamic_cast<TEdit*>(form->focusWidget()))
         edit->selectAll();
+}
+
+bool TApplication::OnScreen(TForm* form) const
+{
+    return form && form->isVisible() && !form->isMinimized() && form->windowHandle() &&
+           form->windowHandle()->isExposed() && !Iconic(*form);
+}
+
+void TApplication::ProgramMinimized()
+{
+    EndRestoring();
+    ActiveAtMinimize = LastActiveOnScreen;
+}
+
+TForm* TApplication::ProgramRestoring()
+{
+    TForm* target = std::exchange(ActiveAtMinimize, nullptr);
+    // Minimised before it was ever active, the program has nothing to go
+    // back to: its first activation is an ordinary one.
+    if (!target || !MainForm)
+        return MainForm;
+    LastActiveForm = target;
+    LastActiveOnScreen = target;
+    RestoringTo = target;
+    // The user's first key or click ends the restoring whatever the window
+    // manager made of it; the windows' exposure may end it too.
+    qApp->installEventFilter(this);
+    return target;
+}
+
+void TApplication::EndRestoringWhenDone()
+{
+    if (!RestoringTo || QApplication::activeWindow() != RestoringTo)
+        return;
+    for (TForm* form : Forms)
+        if (form->isVisible() && !form->isMinimized() && !OnScreen(form))
+            return;
+    EndRestoring();
+}
+
+void TApplication::EndRestoring()
+{
+    if (!RestoringTo)
+        return;
+    RestoringTo = nullptr;
+    qApp->removeEventFilter(this);
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Expose:
+        EndRestoringWhenDone();
+        break;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+        EndRestoring();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -67,16 +67,35 @@ public:
     // window of the program, not back from a message box or another program.
     void FormActivated(TForm* form);
 
+    // The main window was minimised, taking the program off the screen.
+    void ProgramMinimized();
+    // The main window is restored: returns the form to activate again, the
+    // one that was active when the program was minimised. Until it is
+    // active and every form brought back is on screen, the activations the
+    // window manager hands out while mapping the windows are the program's
+    // own doing and count for nothing.
+    TForm* ProgramRestoring();
+
 protected:
     void customEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool OnScreen(TForm* form) const;
+    void EndRestoringWhenDone();
+    void EndRestoring();
+
     void Adopt(TForm* form);
     void HandleException(const std::exception& failure);
     void DestroyForms();
 
     std::vector<TForm*> Forms;
     TForm* LastActiveForm = nullptr;
+    // The last form active while the main window was on screen: the one a
+    // window manager's choice while minimising the program cannot replace.
+    TForm* LastActiveOnScreen = nullptr;
+    TForm* ActiveAtMinimize = nullptr;
+    TForm* RestoringTo = nullptr;
     std::unique_ptr<KeyboardModel> Keyboard;
     QEventLoop* Loop = nullptr;
 };

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QScreen>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -48,47 +50,86 @@ void TForm::setVisible(bool visible)
             ReturnToMainForm();
         return;
     }
-    if (!ShownOnce && Position == TPosition::poDesktopCenter) {
-        const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-        const QSize outer = size() + QSize(2 * FrameBorder, 2 * FrameBorder + CaptionHeight);
-        move(std::max(0, (desktop.width() - outer.width()) / 2),
-             std::max(0, (desktop.height() - outer.height()) / 2));
-    } else if (ShownOnce) {
-        PlaceAsLeft();
-    }
-    ShownOnce = true;
-    if (Application && this != Application->MainForm)
-        KeepOffTaskBar(*this);
     if (isMinimized()) {
         // Shown minimised (showMinimized()), it stays so, unactivated.
         if (!isVisible()) {
-            QWidget::setVisible(true);
+            Map(false);
             return;
         }
         // Minimised on its own, a window without a task-bar entry has no
         // other way back on screen.
         setWindowState(windowState() & ~Qt::WindowMinimized);
     }
-    QWidget::setVisible(true);
-    raise();
-    activateWindow();
+    Map(true);
 }
 
-// A window hidden and shown again goes back where it was. Shown again, Qt
-// would hand the window manager its inner position as the place of its
-// frame, and the window would creep down and right by its frame at each
-// showing.
+bool TForm::IsMainForm() const
+{
+    return Application && Application->MainForm == this;
+}
+
+// The one way a form goes on screen: in its place, out of the task bar
+// unless it is the main window, and raised and activated or left as it
+// comes. The window manager may focus a window it maps all the same; the
+// application object then knows what to make of it.
+void TForm::Map(bool activate)
+{
+    if (!isVisible()) {
+        Place();
+        if (!IsMainForm())
+            KeepOffTaskBar(*this);
+        setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+        NoFocusOnMap(*this, !activate);
+        QWidget::setVisible(true);
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+    if (activate) {
+        raise();
+        activateWindow();
+    }
+}
+
+// The first showing of a desktop-centred window centres its frame on the
+// screen; a window shown before goes back where it was left. Its client
+// area is put back, which the window manager honours to the pixel whether
+// or not Qt already knows the frame, where a frame position would be taken
+// for the client's when the frame is not known yet.
+void TForm::Place()
+{
+    if (LeftAt) {
+        setGeometry(*LeftAt);
+        FrameToLearn = true;
+        windowHandle()->removeEventFilter(this);
+        windowHandle()->installEventFilter(this);
+    } else if (!ShownOnce && Position == TPosition::poDesktopCenter) {
+        const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+        const QSize outer = size() + QSize(2 * FrameBorder, 2 * FrameBorder + CaptionHeight);
+        move(std::max(0, (desktop.width() - outer.width()) / 2),
+             std::max(0, (desktop.height() - outer.height()) / 2));
+    }
+    ShownOnce = true;
+}
+
+// Qt's widget keeps its own copy of the frame, taken at each move of its
+// window; a window put back where it was is not moved, and would report its
+// client's place as its frame's until the next move. Once the window
+// manager has framed it again, the copy is taken afresh.
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && FrameToLearn && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        FrameToLearn = false;
+        QMoveEvent moved(windowHandle()->position(), windowHandle()->position());
+        QCoreApplication::sendEvent(windowHandle(), &moved);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TForm::Withdraw()
 {
     if (isVisible())
-        LeftAt = pos();
+        LeftAt = geometry();
     QWidget::setVisible(false);
-}
-
-void TForm::PlaceAsLeft()
-{
-    if (!isVisible())
-        move(LeftAt);
 }
 
 // The main window becomes the active one. When it already is, at the
@@ -97,7 +138,7 @@ void TForm::PlaceAsLeft()
 void TForm::ReturnToMainForm()
 {
     TForm* main = Application ? Application->MainForm : nullptr;
-    if (!main || main == this || !main->isVisible())
+    if (!main || IsMainForm() || !main->isVisible())
         return;
     if (QApplication::activeWindow() == main)
         Application->FormActivated(main);
@@ -204,7 +245,7 @@ void TForm::changeEvent(QEvent* event)
     // Minimising the main window minimises the program: its other windows
     // go with it and come back with it, behind it, without being activated.
     // Maximising or restoring from maximised leaves them alone.
-    if (event->type() == QEvent::WindowStateChange && Application && this == Application->MainForm) {
+    if (event->type() == QEvent::WindowStateChange && IsMainForm()) {
         const bool wasMinimized =
             static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
         if (isMinimized() && !wasMinimized)
@@ -217,6 +258,7 @@ void TForm::changeEvent(QEvent* event)
 
 void TForm::HideOtherForms()
 {
+    Application->ProgramMinimized();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* form = dynamic_cast<TForm*>(window);
         if (form && form != this && form->isVisible()) {
@@ -226,19 +268,16 @@ void TForm::HideOtherForms()
     }
 }
 
+// The windows come back as they were: the one that was active on top of the
+// others and active again, the focus on its control that had it.
 void TForm::ShowOtherForms()
 {
-    for (const QPointer<TForm>& form : std::exchange(HiddenWithMain, {})) {
-        if (!form)
-            continue;
-        form->PlaceAsLeft();
-        KeepOffTaskBar(*form);
-        form->setAttribute(Qt::WA_ShowWithoutActivating);
-        form->QWidget::setVisible(true);
-        form->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    }
-    // The main window, which the user restored, stays in front.
-    raise();
+    TForm* active = Application->ProgramRestoring();
+    for (const QPointer<TForm>& form : std::exchange(HiddenWithMain, {}))
+        if (form)
+            form->Map(false);
+    if (active && active->isVisible())
+        active->Map(true);
 }
 
 void TForm::closeEvent(QCloseEvent* event)
@@ -248,7 +287,7 @@ void TForm::closeEvent(QCloseEvent* event)
     // close box counts as activating it first, whether the window manager
     // gave it the focus or not, so the main window is always returned to.
     event->ignore();
-    if (this == Application->MainForm) {
+    if (IsMainForm()) {
         Application->Terminate();
         return;
     }

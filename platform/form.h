@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "vcl_types.h"
@@ -47,8 +48,12 @@ public:
     // Focusable controls in tab order.
     std::vector<TWinControl*> TabList() const;
 
+    // True for the application's main window.
+    bool IsMainForm() const;
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -61,13 +66,20 @@ private:
     void SelectNext(TWinControl* current, bool forward);
     TBitBtn* CancelButton() const;
     void ReturnToMainForm();
+    void Map(bool activate);
+    void Place();
     void Withdraw();
-    void PlaceAsLeft();
     void HideOtherForms();
     void ShowOtherForms();
 
     bool ShownOnce = false;
-    QPoint LeftAt;  // where the window was, frame included, when last hidden
+    // Where the window's client area was when it was last hidden. Qt knows
+    // it from the window system's own notices, whether or not it knows the
+    // frame yet.
+    std::optional<QRect> LeftAt;
+    // Put back where it was, the window is not moved, and Qt's widget
+    // keeps the frame it took while the window was unframed.
+    bool FrameToLearn = false;
     // The windows the main window took away when it was minimised.
     std::vector<QPointer<TForm>> HiddenWithMain;
 };

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -25,13 +26,18 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
     return atom;
 }
 
+xcb_connection_t* Connection()
+{
+    // The offscreen platform offers the same interface, without a display.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+}
+
 } // namespace
 
 void KeepOffTaskBar(QWidget& window)
 {
-    // The offscreen platform offers the same interface, without a display.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+    xcb_connection_t* c = Connection();
     if (!c || window.isVisible())
         return;
     const auto id = xcb_window_t(window.winId());
@@ -54,4 +60,29 @@ void KeepOffTaskBar(QWidget& window)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
                         std::uint32_t(atoms.size()), atoms.data());
     xcb_flush(c);
+}
+
+void NoFocusOnMap(QWidget& window, bool noFocus)
+{
+    // Qt's xcb platform then gives the window a zero user time as it maps
+    // it, the sign that it is not to be focused; else the time of the
+    // latest event.
+    window.winId();
+    if (QWindow* handle = window.windowHandle())
+        handle->setProperty("_q_showWithoutActivating", noFocus);
+}
+
+bool Iconic(QWidget& window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created))
+        return false;
+    const xcb_atom_t wmState = Atom(c, "WM_STATE");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(window.winId()), wmState, wmState, 0, 2), nullptr);
+    constexpr std::uint32_t IconicState = 3;
+    const bool iconic = reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4 &&
+                        *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == IconicState;
+    std::free(reply);
+    return iconic;
 }

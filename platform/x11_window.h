@@ -11,3 +11,13 @@ class QWidget;
 // before each showing, as the window manager drops the hint when the window
 // is hidden. Does nothing off X11.
 void KeepOffTaskBar(QWidget& window);
+
+// Asks the window manager not to focus the window when it maps it at its
+// next showing (a zero _NET_WM_USER_TIME), or lets it do as it likes. Qt
+// reads the wish of its window at each mapping.
+void NoFocusOnMap(QWidget& window, bool noFocus);
+
+// True when the window manager holds the window iconic (WM_STATE), as it
+// does from the moment it starts minimising it, before the program hears
+// of it. False off X11.
+bool Iconic(QWidget& window);

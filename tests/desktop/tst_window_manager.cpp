@@ -5,6 +5,7 @@
 // and closed by requests a task bar or a pager sends, never by the
 // program's own methods; what the manager then holds is read back from the
 // X server.
+#include <QScreen>
 #include <QTimer>
 
 #include "key_script.h"
@@ -84,9 +85,13 @@ private slots:
     void initTestCase();
     void activationByWindowManager();
     void helpBehindMainAndMinimisedAlone();
+    void minimisingTheProgram_data();
     void minimisingTheProgram();
     void helpClosedByWindowManager_data();
     void helpClosedByWindowManager();
+    void designedPlaces();
+    void placesKept_data();
+    void placesKept();
 };
 
 void TestWindowManager::initTestCase()
@@ -141,7 +146,7 @@ void TestWindowManager::helpBehindMainAndMinimisedAlone()
         Activate(Id(help));
         QTRY_COMPARE(QApplication::activeWindow(), &help);
         if (!Minimizable(Id(help)))
-            return;
+            QSKIP("the window manager offers no minimising of a window out of the task bar");
         Minimize(Id(help));
         QTRY_VERIFY(Iconic(Id(help)));
         QTRY_VERIFY(help.isMinimized());
@@ -158,23 +163,49 @@ void TestWindowManager::helpBehindMainAndMinimisedAlone()
     });
 }
 
-// Minimising the main window hides the whole program; restoring brings both
-// windows back, the focus where it was, and is no return from the help
-// window: nothing is reset.
+// Minimising the main window hides the whole program; restoring it from the
+// task bar brings back the windows that were visible, the one that was
+// active active again with the focus where it was. It is no return from the
+// help window, whatever the window manager focuses while the windows are
+// mapped again: nothing is reset.
+void TestWindowManager::minimisingTheProgram_data()
+{
+    QTest::addColumn<bool>("helpOpen");
+    QTest::addColumn<bool>("helpActive");
+
+    QTest::newRow("main window alone") << false << false;
+    QTest::newRow("help open, main active") << true << false;
+    QTest::newRow("help open and active") << true << true;
+}
+
 void TestWindowManager::minimisingTheProgram()
 {
+    QFETCH(bool, helpOpen);
+    QFETCH(bool, helpActive);
     Desktop zelvar;
     zelvar.Run([&] {
         TCalckey& main = zelvar.Main();
         TAid& help = zelvar.Help();
-        QVERIFY(zelvar.ShowHelp());
-        Activate(Id(main));
-        QTRY_COMPARE(QApplication::activeWindow(), &main);
-        QCOMPARE(zelvar.Activations.Count, 2);
+        if (helpOpen) {
+            QVERIFY(zelvar.ShowHelp());
+            Activate(Id(main));
+            QTRY_COMPARE(QApplication::activeWindow(), &main);
+            QVERIFY(WaitActive(main));
+        }
+        const int activations = zelvar.Activations.Count;
         main.Franc->setFocus();
         main.Franc->SetText("");
-        TypeQtKeys("1 2");
-        QCOMPARE(main.Franc->Text(), "12");
+        xdesktop::TypeXKeys({"1", "0", "0", "Right"});
+        QTRY_COMPARE(main.Euro->Text(), "15.24");
+        if (helpActive) {
+            Activate(Id(help));
+            QTRY_COMPARE(QApplication::activeWindow(), &help);
+            QVERIFY(WaitActive(help));
+        }
+        QWidget& active = helpActive ? static_cast<QWidget&>(help) : main;
+        QWidget& other = helpActive ? static_cast<QWidget&>(main) : help;
+        QWidget* const focused = QApplication::focusWidget();
+        QVERIFY(focused);
 
         Minimize(Id(main));
         QTRY_VERIFY(Iconic(Id(main)));
@@ -186,18 +217,31 @@ void TestWindowManager::minimisingTheProgram()
         QTRY_COMPARE(TaskBarEntries(QCoreApplication::applicationPid()), std::vector<XWindow>{Id(main)});
 
         Activate(Id(main));
-        QTRY_VERIFY(Viewable(Id(main)));
-        QTRY_VERIFY(Viewable(Id(help)));
         QTRY_VERIFY(!Iconic(Id(main)));
         QTRY_VERIFY(!HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
-        QTRY_COMPARE(ActiveWindow(), Id(main));
-        QTRY_COMPARE(QApplication::activeWindow(), &main);
-        QTRY_VERIFY(StackPlace(Id(main)) > StackPlace(Id(help)));
-        QCOMPARE(QApplication::focusWidget(), main.Franc);
-        QCOMPARE(zelvar.Activations.Count, 2);
-        QCOMPARE(main.Franc->Text(), "12");
-        TypeQtKeys("3");
-        QCOMPARE(main.Franc->Text(), "123");
+        QTRY_VERIFY(Viewable(Id(main)));
+        QTRY_COMPARE(Viewable(Id(help)), helpOpen);
+        QTRY_COMPARE(ActiveWindow(), Id(active));
+        QVERIFY(WaitActive(active));
+        QCOMPARE(ActiveWindow(), Id(active));
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QCOMPARE(zelvar.Activations.Count, activations);
+        QCOMPARE(main.Franc->Text(), "100");
+        QCOMPARE(main.Euro->Text(), "15.24");
+        if (helpOpen)
+            QTRY_VERIFY(StackPlace(Id(active)) > StackPlace(Id(other)));
+        QCOMPARE(help.isVisible(), helpOpen);
+
+        // The keyboard is where it was.
+        if (focused == main.Franc) {
+            xdesktop::TypeXKeys({"3"});
+            QTRY_COMPARE(main.Franc->Text(), "1003");
+        } else {
+            QCOMPARE(focused, help.Memo1);
+            const qsizetype length = help.Memo1->toPlainText().size();
+            xdesktop::TypeXKeys({"3"});
+            QTRY_COMPARE(help.Memo1->toPlainText().size(), length + 1);
+        }
     });
 }
 
@@ -236,6 +280,90 @@ void TestWindowManager::helpClosedByWindowManager()
         QTRY_COMPARE(zelvar.Activations.Count, activations + 1);
         QCOMPARE(main.Edit->Text(), "0");
         QVERIFY(!zelvar.Application().Terminated);
+    });
+}
+
+// At start the main window's outer corner, frame included, is at its
+// designed place whatever frame the window manager draws, its client area
+// at its designed size; the help window's frame is centred on the screen
+// at its first showing.
+void TestWindowManager::designedPlaces()
+{
+    Desktop zelvar;
+    zelvar.Run([&] {
+        const XWindow main = Id(zelvar.Main());
+        QTRY_COMPARE(FrameGeometry(main).topLeft(), QPoint(480, 186));
+        QCOMPARE(ClientSize(main), QSize(589, 121));
+
+        QVERIFY(zelvar.ShowHelp());
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const XWindow help = Id(zelvar.Help());
+        QTRY_COMPARE(FrameGeometry(help).topLeft(),
+                     QPoint((screen.width() - 401) / 2, (screen.height() - 316) / 2));
+        QCOMPARE(ClientSize(help), QSize(393, 289));
+        QCOMPARE(FrameGeometry(main).topLeft(), QPoint(480, 186));
+    });
+}
+
+// Windows come back exactly where the user left them, frame and client
+// area, however they went: the help window hidden by its button or its
+// close box and shown again by the Help button, the whole program
+// minimised and restored.
+void TestWindowManager::placesKept_data()
+{
+    QTest::addColumn<QString>("way");
+
+    QTest::newRow("help hidden by its button") << "button";
+    QTest::newRow("help closed by its close box") << "close box";
+    QTest::newRow("program minimised and restored") << "minimise";
+}
+
+void TestWindowManager::placesKept()
+{
+    QFETCH(QString, way);
+    Desktop zelvar;
+    zelvar.Run([&] {
+        TCalckey& main = zelvar.Main();
+        TAid& help = zelvar.Help();
+        QVERIFY(zelvar.ShowHelp());
+        Move(Id(help), QPoint(10, 20));
+        Move(Id(main), QPoint(300, 500));
+        QTRY_COMPARE(FrameGeometry(Id(help)).topLeft(), QPoint(10, 20));
+        QTRY_COMPARE(FrameGeometry(Id(main)).topLeft(), QPoint(300, 500));
+        // The user's next click comes after the program has heard of the
+        // moves.
+        QTRY_COMPARE(help.geometry(), ClientGeometry(Id(help)));
+        QTRY_COMPARE(main.geometry(), ClientGeometry(Id(main)));
+        const QRect helpFrame = FrameGeometry(Id(help));
+        const QRect helpClient = ClientGeometry(Id(help));
+        const QRect mainFrame = FrameGeometry(Id(main));
+        const QRect mainClient = ClientGeometry(Id(main));
+
+        if (way == "button") {
+            help.BitBtn1->Click();
+        } else if (way == "close box") {
+            Close(Id(help));
+        } else {
+            Minimize(Id(main));
+            QTRY_VERIFY(Iconic(Id(main)));
+        }
+        QTRY_VERIFY(!Viewable(Id(help)));
+        if (way == "minimise")
+            Activate(Id(main));
+        else
+            QTRY_COMPARE(QApplication::activeWindow(), &main);
+        if (way != "minimise")
+            main.BitBtn2->Click();
+        QTRY_VERIFY(Viewable(Id(help)));
+        QTRY_VERIFY(Viewable(Id(main)));
+        QTRY_COMPARE(FrameGeometry(Id(help)), helpFrame);
+        QTRY_COMPARE(FrameGeometry(Id(main)), mainFrame);
+        // Settled there, not on its way elsewhere.
+        QVERIFY(WaitActive(help));
+        QCOMPARE(FrameGeometry(Id(help)), helpFrame);
+        QCOMPARE(ClientGeometry(Id(help)), helpClient);
+        QCOMPARE(FrameGeometry(Id(main)), mainFrame);
+        QCOMPARE(ClientGeometry(Id(main)), mainClient);
     });
 }
 

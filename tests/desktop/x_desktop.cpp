@@ -222,6 +222,25 @@ QSize ClientSize(XWindow window)
     return reply ? QSize(reply->width, reply->height) : QSize();
 }
 
+QRect ClientGeometry(XWindow window)
+{
+    xcb_connection_t* c = Connection();
+    std::unique_ptr<xcb_translate_coordinates_reply_t, Free> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, Root(), 0, 0), nullptr));
+    if (!at)
+        return {};
+    return QRect(QPoint(at->dst_x, at->dst_y), ClientSize(window));
+}
+
+QRect FrameGeometry(XWindow window)
+{
+    const std::vector<std::uint32_t> extents = CardinalsProperty(window, "_NET_FRAME_EXTENTS");
+    if (extents.size() != 4)
+        return {};
+    const int left = int(extents[0]), right = int(extents[1]), top = int(extents[2]), bottom = int(extents[3]);
+    return ClientGeometry(window).adjusted(-left, -top, right, bottom);
+}
+
 std::vector<XWindow> WindowsOf(std::int64_t pid)
 {
     std::vector<XWindow> windows;
@@ -263,6 +282,13 @@ void Minimize(XWindow window)
 void Close(XWindow window)
 {
     AskWindowManager(window, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, FromPager);
+}
+
+void Move(XWindow window, QPoint frameAt)
+{
+    constexpr std::uint32_t NorthWest = 1, WithX = 1 << 8, WithY = 1 << 9, Source = FromPager << 12;
+    AskWindowManager(window, "_NET_MOVERESIZE_WINDOW", NorthWest | WithX | WithY | Source,
+                     std::uint32_t(frameAt.x()), std::uint32_t(frameAt.y()));
 }
 
 bool TypeXKeys(const QStringList& keys)

@@ -7,6 +7,8 @@
 // test's own to the X server at $DISPLAY, not through the application's.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -43,6 +45,10 @@ bool HasInputFocus(XWindow window);
 bool Iconic(XWindow window);                 // WM_STATE is IconicState
 bool Viewable(XWindow window);               // mapped and visible
 QSize ClientSize(XWindow window);
+// The client area on the screen, and the frame around it as the window
+// manager states it (_NET_FRAME_EXTENTS): the window's outer bounds.
+QRect ClientGeometry(XWindow window);
+QRect FrameGeometry(XWindow window);
 // The managed windows of a process, by _NET_WM_PID.
 std::vector<XWindow> WindowsOf(std::int64_t pid);
 // Those a task bar or a window switcher lists: not skipped, not transient,
@@ -54,6 +60,8 @@ std::vector<XWindow> TaskBarEntries(std::int64_t pid);
 void Activate(XWindow window);
 void Minimize(XWindow window);
 void Close(XWindow window);
+// Moves the window's frame, as a pager does.
+void Move(XWindow window, QPoint frameAt);
 
 // Types keys through the X server's keyboard, as a user would, to the
 // window that has the input focus ("Tab", "Return", "a").
