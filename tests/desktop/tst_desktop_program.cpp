@@ -6,6 +6,7 @@
 // session it is started in, the failure report answered from the keyboard,
 // how a task bar matches it to its menu entry, and a start that fails. Keys
 // go through the X server to the focused window.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -123,12 +124,23 @@ bool ShowHelp(const Program& zelvar, XWindow& main, XWindow& help)
     const QStringList toHelp = TabsBetween("Edit", "BitBtn2");
     if (toHelp.isEmpty() || !WaitForMainWindow(zelvar, main) || !TypeXKeys(toHelp + QStringList{"Return"}))
         return false;
+    // The window manager may focus the window it maps before the program's
+    // own request to activate it comes through, and that request, late on a
+    // busy machine, would take the focus back from the window the test
+    // activates next: the help window must also have kept the keys a while.
+    QElapsedTimer heldFor;
     return QTest::qWaitFor([&] {
         help = 0;
         for (XWindow window : WindowsOf(zelvar.Pid()))
             if (window != main)
                 help = window;
-        return TakesKeys(help);
+        if (!TakesKeys(help)) {
+            heldFor.invalidate();
+            return false;
+        }
+        if (!heldFor.isValid())
+            heldFor.start();
+        return heldFor.elapsed() >= 100;
     }, 10000);
 }
 
