@@ -399,5 +399,5 @@ void TestDesktopProgram::startFailure()
     QCOMPARE(damaged.Process.exitCode(), 1);
 }
 
-QTEST_MAIN(TestDesktopProgram)
+ZELVAR_TEST_MAIN(TestDesktopProgram)
 #include "tst_desktop_program.moc"
