@@ -26,15 +26,15 @@ static double now_ms(void)
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc < 4) {
         fprintf(stderr, "usage: map_watch NAME SETTLE_MS PROGRAM [ARGS...]\n");
         return 2;
     }
-    const char *name = argv[1];
+    const char* name = argv[1];
     const int settle = atoi(argv[2]);
-    Display *display = XOpenDisplay(NULL);
+    Display* display = XOpenDisplay(NULL);
     if (!display) {
         fprintf(stderr, "map_watch: no display\n");
         return 2;
@@ -58,7 +58,7 @@ int main(int argc, char **argv)
             XNextEvent(display, &event);
             if (event.type != MapNotify)
                 continue;
-            char *title = NULL;
+            char* title = NULL;
             if (XFetchName(display, event.xmap.window, &title) && title) {
                 if (strcmp(title, name) == 0 && mapped < 0) {
                     mapped = now_ms() - start;

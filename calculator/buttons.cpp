@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: The Zelvar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "application.h"
 #include "aide.h"
+#include "application.h"
 #include "calckey.h"
 
 void TCalckey::BitBtn1Click(TObject*)

@@ -22,6 +22,8 @@ constexpr TFontDesc HelpButtonFont{"MS Sans Serif", 11, clSilver};
 
 using enum TControlClass;
 
+// The window's description is a table, one control a row: kept as laid out.
+// clang-format off
 const TFormDesc CalckeyForm{
     "Calckey", "Zelvar", 480, 186, 597, 148, TPosition::poDesigned, Teal, WindowFont,
     {":/calckey.xpm", nullptr, nullptr},
@@ -78,6 +80,7 @@ const TSpeechDesc CalckeySpeech[] = {
     {"BitBtn1", "Quitter", "Ferme Zelvar. Échap ou Alt+Q."},
     {"BitBtn2", "Aide", "Ouvre la page d'aide."},
 };
+// clang-format on
 
 } // namespace
 

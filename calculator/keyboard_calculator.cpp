@@ -39,18 +39,10 @@ void TCalckey::EditKeyDown(TObject*, Word& Key, TShiftState)
         Edit->SetText("");
         EditValue = 0;
         break;
-    case VK_RETURN:
-        EqualsStep();
-        break;
-    case VK_LEFT:
-        EuroChange();
-        break;
-    case VK_RIGHT:
-        FrancChange();
-        break;
-    case VK_DOWN:
-        TotalChange();
-        break;
+    case VK_RETURN: EqualsStep(); break;
+    case VK_LEFT: EuroChange(); break;
+    case VK_RIGHT: FrancChange(); break;
+    case VK_DOWN: TotalChange(); break;
     case VK_DELETE:
         Label1->SetCaption("C");
         for (TEdit* box : {Edit, Franc, Euro, Total, Rendu})
@@ -58,18 +50,10 @@ void TCalckey::EditKeyDown(TObject*, Word& Key, TShiftState)
         EditValue = Operand = ResultValue = 0;
         FrancValue = EuroValue = TotalValue = RenduValue = 0;
         break;
-    case VK_MULTIPLY:
-        OperatorStep("*", 3);
-        break;
-    case VK_ADD:
-        OperatorStep("+", 1);
-        break;
-    case VK_SUBTRACT:
-        OperatorStep("-", 2);
-        break;
-    case VK_DIVIDE:
-        OperatorStep("/", 4);
-        break;
+    case VK_MULTIPLY: OperatorStep("*", 3); break;
+    case VK_ADD: OperatorStep("+", 1); break;
+    case VK_SUBTRACT: OperatorStep("-", 2); break;
+    case VK_DIVIDE: OperatorStep("/", 4); break;
     case VK_DECIMAL:
         // Only the keypad's point is checked; its character arrives through
         // the filter when the display has no point yet.
@@ -78,8 +62,7 @@ void TCalckey::EditKeyDown(TObject*, Word& Key, TShiftState)
             EditValue = 0;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -99,15 +82,9 @@ void TCalckey::EqualsStep()
     Label1->SetCaption("=");
     EditValue = StrToFloat(Edit->Text());
     switch (Operation) {
-    case 1:
-        ResultValue = StoreDouble(Add(Operand, EditValue));
-        break;
-    case 2:
-        ResultValue = StoreDouble(Sub(Operand, EditValue));
-        break;
-    case 3:
-        ResultValue = StoreDouble(Mul(Operand, EditValue));
-        break;
+    case 1: ResultValue = StoreDouble(Add(Operand, EditValue)); break;
+    case 2: ResultValue = StoreDouble(Sub(Operand, EditValue)); break;
+    case 3: ResultValue = StoreDouble(Mul(Operand, EditValue)); break;
     case 4:
         Edit->SetText("");
         // The division stays pending: a new divisor and Enter complete it.
@@ -117,8 +94,7 @@ void TCalckey::EqualsStep()
         }
         ResultValue = StoreDouble(Div(Operand, EditValue));
         break;
-    default:
-        break;
+    default: break;
     }
     Edit->SetText(FormatFloat(DisplayFormat, ResultValue));
     EditValue = 0;

@@ -17,7 +17,7 @@ void TCalckey::TwoDecimals(std::string& W)
     if (point == std::string::npos || W.size() - point - 1 < 3)
         return;
 
-    W.resize(point + 4);  // cut after the third decimal
+    W.resize(point + 4); // cut after the third decimal
     Digit = W.back() - '0';
     if (Digit < 5) {
         W.pop_back();

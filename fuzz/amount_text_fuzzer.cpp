@@ -45,8 +45,8 @@ namespace {
 
 [[noreturn]] void Fail(const char* property, std::string_view text)
 {
-    std::fprintf(stderr, "\nbroken: %s\ntext (%zu bytes): '%.*s'\n", property, text.size(),
-                 int(text.size()), text.data());
+    std::fprintf(stderr, "\nbroken: %s\ntext (%zu bytes): '%.*s'\n", property, text.size(), int(text.size()),
+                 text.data());
     std::abort();
 }
 
@@ -79,8 +79,8 @@ std::string ConversionMessage(std::string_view text)
 // 500, spaces, the end.
 struct Parts {
     bool Negative = false;
-    std::string Digits;           // integer and fraction digits, leading zeros dropped
-    std::int64_t Exponent = 0;    // of the last digit
+    std::string Digits;        // integer and fraction digits, leading zeros dropped
+    std::int64_t Exponent = 0; // of the last digit
 };
 
 std::optional<Parts> Split(std::string_view text)
@@ -136,8 +136,7 @@ bool Same(long double a, long double b)
 
 constexpr long double TwoToThe63 = 9223372036854775808.0L;
 
-void ReadText(std::string_view text, std::optional<double>& amount,
-              std::optional<Currency>& currency)
+void ReadText(std::string_view text, std::optional<double>& amount, std::optional<Currency>& currency)
 {
     std::optional<Extended> value;
     try {
@@ -156,8 +155,8 @@ void ReadText(std::string_view text, std::optional<double>& amount,
         Check(!value, "StrToFloat fails to convert exactly where TextToExtended does", text);
         Check(failure.Message() == ConversionMessage(text), "conversion error quotes the text", text);
     } catch (const EOverflow&) {
-        Check(value && std::isinf(static_cast<double>(*value)),
-              "StrToFloat overflows only beyond the double range", text);
+        Check(value && std::isinf(static_cast<double>(*value)), "StrToFloat overflows only beyond the double range",
+              text);
     } catch (...) {
         Fail("StrToFloat raises only EConvertError and EOverflow", text);
     }
@@ -180,8 +179,7 @@ void ReadText(std::string_view text, std::optional<double>& amount,
     if (parts->Digits.size() <= 19) {
         Check(value.has_value() == std::isfinite(reference),
               "up to 19 digits, a text fails exactly beyond the extended range", text);
-        Check(!value || Same(*value, reference),
-              "up to 19 digits, TextToExtended is correctly rounded", text);
+        Check(!value || Same(*value, reference), "up to 19 digits, TextToExtended is correctly rounded", text);
         const long double rounded = std::nearbyintl(Reference(*parts, 4));
         const bool inRange = std::isfinite(rounded) && rounded >= -TwoToThe63 && rounded < TwoToThe63;
         Check(inRange == currency.has_value(), "StrToCurr fails exactly outside the 64-bit range", text);
@@ -197,8 +195,7 @@ void ReadText(std::string_view text, std::optional<double>& amount,
     const long double largest = std::numeric_limits<long double>::max();
     const long double smallest = std::numeric_limits<long double>::min();
     if (!value) {
-        Check(!std::isfinite(reference) || std::fabs(reference) >= largest * (1 - bound)
-                  || parts->Digits.size() > 4932,
+        Check(!std::isfinite(reference) || std::fabs(reference) >= largest * (1 - bound) || parts->Digits.size() > 4932,
               "a number text fails only beyond the extended range", text);
         return;
     }
@@ -212,8 +209,7 @@ void ReadText(std::string_view text, std::optional<double>& amount,
         Check(std::fabs(currency->TenThousandths - scaled) <= 0.5L + std::fabs(scaled) * 0x1p-62L,
               "StrToCurr is the value in ten-thousandths", text);
     else
-        Check(std::fabs(scaled) >= TwoToThe63 * (1 - 0x1p-60L),
-              "StrToCurr fails only outside the 64-bit range", text);
+        Check(std::fabs(scaled) >= TwoToThe63 * (1 - 0x1p-60L), "StrToCurr fails only outside the 64-bit range", text);
 }
 
 // A failed read must not escape; the caller decides what it means.

@@ -33,6 +33,8 @@ constexpr std::string_view HelpText =
     "Pensez à utiliser la touche Tab pour vous déplacer de champs en \n"
     "champs, afin d'éviter de reprendre la souris     ;-)\n";
 
+// The window's description is a table, one control a row: kept as laid out.
+// clang-format off
 const TFormDesc AidForm{
     "Aid", "Aide", 437, 338, 401, 316, TPosition::poDesktopCenter, Parchment, WindowFont,
     {":/aid-16.xpm", ":/aid-32.xpm", ":/aid-48.xpm"},
@@ -55,6 +57,7 @@ const TSpeechDesc AidSpeech[] = {
     {"Memo1", "Texte d'aide", "Mode d'emploi de Zelvar et touches à utiliser."},
     {"BitBtn1", "Retour", "Ferme l'aide et revient à la calculatrice."},
 };
+// clang-format on
 
 } // namespace
 

@@ -44,8 +44,7 @@ void TApplication::Initialize()
 {
     // One look everywhere, whatever the desktop's theme.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setWindowIcon(
-        XpmIcon({QStringLiteral(":/mainicon-16.xpm"), QStringLiteral(":/mainicon-32.xpm")}));
+    QApplication::setWindowIcon(XpmIcon({QStringLiteral(":/mainicon-16.xpm"), QStringLiteral(":/mainicon-32.xpm")}));
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
@@ -156,8 +155,8 @@ void TApplication::FormActivated(TForm* form)
 
 bool TApplication::OnScreen(TForm* form) const
 {
-    return form && form->isVisible() && !form->isMinimized() && form->windowHandle() &&
-           form->windowHandle()->isExposed() && !Iconic(*form);
+    return form && form->isVisible() && !form->isMinimized() && form->windowHandle()
+        && form->windowHandle()->isExposed() && !Iconic(*form);
 }
 
 void TApplication::ProgramMinimized()
@@ -203,15 +202,10 @@ void TApplication::EndRestoring()
 bool TApplication::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::Expose:
-        EndRestoringWhenDone();
-        break;
+    case QEvent::Expose: EndRestoringWhenDone(); break;
     case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-        EndRestoring();
-        break;
-    default:
-        break;
+    case QEvent::MouseButtonPress: EndRestoring(); break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

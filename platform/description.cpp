@@ -28,7 +28,8 @@ QString ToQString(std::string_view text)
 QString DoubleSizeImage(const QString& path)
 {
     const qsizetype dot = path.lastIndexOf(u'.');
-    const QString twice = dot < 0 ? path + QStringLiteral("@2x") : path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+    const QString twice = dot < 0 ? path + QStringLiteral("@2x")
+                                  : path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
     return QFile::exists(twice) ? twice : QString();
 }
 
@@ -87,8 +88,7 @@ QWidget* CreateControl(TForm& form, const TControlDesc& desc)
 
 [[noreturn]] void DamagedSpeech(const TForm& form, const char* name, const char* what)
 {
-    throw std::logic_error(std::string("Speech row of ") + form.objectName().toStdString() + "." + name
-                           + ": " + what);
+    throw std::logic_error(std::string("Speech row of ") + form.objectName().toStdString() + "." + name + ": " + what);
 }
 
 void GiveSpeech(TForm& form, const TControlDesc* controls, std::size_t count, const TSpeechDesc* speech,

@@ -22,21 +22,21 @@ struct TControlDesc {
     const char* Name;
     TControlClass Class;
     int Left, Top, Width, Height;
-    TColor Color;          // background
+    TColor Color; // background
     TFontDesc Font;
     std::string_view Text; // caption, text, or memo lines separated by "\n"
     bool AutoSize = false; // labels only: the label takes its text's size
     bool ReadOnly = false;
-    int TabOrder = -1;     // -1 for labels, which never take the focus
+    int TabOrder = -1; // -1 for labels, which never take the focus
     TBitBtnKind Kind = TBitBtnKind::bkCustom;
-    const char* Glyph = nullptr;  // resource path of a button's image
+    const char* Glyph = nullptr; // resource path of a button's image
 };
 
 // What a screen reader says of a control, in French: its name and what it is
 // for. Labels have none: their own text is what is spoken, so a name would
 // hide what they show (the operator sign of the calculator's display).
 struct TSpeechDesc {
-    const char* Name;  // component name
+    const char* Name; // component name
     std::string_view AccessibleName;
     std::string_view Description;
 };
@@ -44,11 +44,11 @@ struct TSpeechDesc {
 struct TFormDesc {
     const char* Name;
     std::string_view Caption;
-    int Left, Top, Width, Height;  // outer bounds, frame and title included
+    int Left, Top, Width, Height; // outer bounds, frame and title included
     TPosition Position;
     TColor Color;
     TFontDesc Font;
-    const char* Icons[3];  // resource paths of the window icon's images
+    const char* Icons[3]; // resource paths of the window icon's images
 };
 
 // Gives the form its properties, creates its controls in order and gives
@@ -60,8 +60,7 @@ void BuildForm(TForm& form, const TFormDesc& desc, const TControlDesc* controls,
                const TSpeechDesc* speech, std::size_t speechCount);
 
 template <std::size_t N, std::size_t S>
-void BuildForm(TForm& form, const TFormDesc& desc, const TControlDesc (&controls)[N],
-               const TSpeechDesc (&speech)[S])
+void BuildForm(TForm& form, const TFormDesc& desc, const TControlDesc (&controls)[N], const TSpeechDesc (&speech)[S])
 {
     BuildForm(form, desc, controls, N, speech, S);
 }

@@ -53,10 +53,24 @@ void TEdit::DefaultChar(TChar ch)
     switch (ch) {
     case SelectAllChar: selectAll(); return;
     case CopyChar: copy(); return;
-    case UndoChar: if (!isReadOnly()) undo(); return;
-    case BackspaceChar: if (!isReadOnly()) backspace(); return;
-    case PasteChar: if (!isReadOnly()) paste(); return;
-    case CutChar: if (!isReadOnly()) cut(); else copy(); return;
+    case UndoChar:
+        if (!isReadOnly())
+            undo();
+        return;
+    case BackspaceChar:
+        if (!isReadOnly())
+            backspace();
+        return;
+    case PasteChar:
+        if (!isReadOnly())
+            paste();
+        return;
+    case CutChar:
+        if (!isReadOnly())
+            cut();
+        else
+            copy();
+        return;
     default: break;
     }
     // Enter, Escape and the other control characters type nothing here.

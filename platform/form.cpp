@@ -104,8 +104,7 @@ void TForm::Place()
     } else if (!ShownOnce && Position == TPosition::poDesktopCenter) {
         const QRect desktop = QGuiApplication::primaryScreen()->geometry();
         const QSize outer = size() + QSize(2 * FrameBorder, 2 * FrameBorder + CaptionHeight);
-        move(std::max(0, (desktop.width() - outer.width()) / 2),
-             std::max(0, (desktop.height() - outer.height()) / 2));
+        move(std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
     }
     ShownOnce = true;
 }
@@ -116,8 +115,7 @@ void TForm::Place()
 // manager has framed it again, the copy is taken afresh.
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Expose && FrameToLearn && watched == windowHandle() &&
-        windowHandle()->isExposed()) {
+    if (event->type() == QEvent::Expose && FrameToLearn && watched == windowHandle() && windowHandle()->isExposed()) {
         FrameToLearn = false;
         QMoveEvent moved(windowHandle()->position(), windowHandle()->position());
         QCoreApplication::sendEvent(windowHandle(), &moved);
@@ -215,8 +213,7 @@ bool TForm::DialogKey(TWinControl* focused, Word key, TShiftState shift)
             return false;
         SelectNext(focused, key == VK_RIGHT || key == VK_DOWN);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

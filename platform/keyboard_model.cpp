@@ -57,12 +57,9 @@ bool KeyboardModel::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         return false;
-    case QEvent::KeyPress:
-        return KeyDown(widget, static_cast<QKeyEvent&>(*event));
-    case QEvent::KeyRelease:
-        return KeyUp(widget, static_cast<QKeyEvent&>(*event));
-    default:
-        return false;
+    case QEvent::KeyPress: return KeyDown(widget, static_cast<QKeyEvent&>(*event));
+    case QEvent::KeyRelease: return KeyUp(widget, static_cast<QKeyEvent&>(*event));
+    default: return false;
     }
 }
 
@@ -93,8 +90,7 @@ bool KeyboardModel::KeyDown(QWidget* widget, QKeyEvent& event)
         QCoreApplication::postEvent(this, new QEvent(DeliverCharactersEvent));
     }
     Word key = code;
-    const bool handled = !control->OnKeyDown
-        || Application->Guard([&] { control->OnKeyDown(widget, key, shift); });
+    const bool handled = !control->OnKeyDown || Application->Guard([&] { control->OnKeyDown(widget, key, shift); });
     if (handled && key != 0)
         control->DefaultKeyDown(event);
     return true;
@@ -117,8 +113,7 @@ bool KeyboardModel::KeyUp(QWidget* widget, QKeyEvent& event)
         return true;
     Word key = VirtualKey(event);
     const TShiftState shift = ShiftStateOf(event);
-    const bool handled = !control->OnKeyUp
-        || Application->Guard([&] { control->OnKeyUp(widget, key, shift); });
+    const bool handled = !control->OnKeyUp || Application->Guard([&] { control->OnKeyUp(widget, key, shift); });
     if (handled && key != 0)
         control->DefaultKeyUp(key);
     return true;
@@ -145,8 +140,7 @@ void KeyboardModel::DeliverCharacter(const QueuedChar& queued)
     }
     TWinControl* control = queued.Control;
     TChar ch = queued.Ch;
-    if (control->OnKeyPress
-        && !Application->Guard([&] { control->OnKeyPress(queued.Target, ch); }))
+    if (control->OnKeyPress && !Application->Guard([&] { control->OnKeyPress(queued.Target, ch); }))
         return;
     if (ch != 0)
         control->DefaultChar(ch);

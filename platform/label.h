@@ -13,5 +13,5 @@ public:
     explicit TLabel(QWidget* parent);
 
     void SetCaption(const std::string& caption);
-    bool AutoSize = true;  // when on, the label takes the size of its text
+    bool AutoSize = true; // when on, the label takes the size of its text
 };

@@ -10,8 +10,8 @@
 class QWidget;
 
 struct TFontDesc {
-    const char* Name;  // face as designed, e.g. "MS Sans Serif"
-    int Height;        // character height in pixels
+    const char* Name; // face as designed, e.g. "MS Sans Serif"
+    int Height;       // character height in pixels
     TColor Color;
     bool Bold = false;
 };

@@ -28,8 +28,7 @@ void TMemo::SetText(const std::string& text)
 
 bool TMemo::WantsKey(Word key) const
 {
-    return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN
-        || key == VK_RETURN || key == VK_ESCAPE;
+    return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN || key == VK_RETURN || key == VK_ESCAPE;
 }
 
 void TMemo::DefaultKeyDown(const QKeyEvent& event)

@@ -20,11 +20,9 @@ std::optional<QKeyEvent> EditingKey(const QKeyEvent& event)
     case Qt::Key_PageDown:
     case Qt::Key_Delete:
     case Qt::Key_Insert:
-        return std::optional<QKeyEvent>(std::in_place, event.type(), event.key(),
-                                        event.modifiers(), QString(),
+        return std::optional<QKeyEvent>(std::in_place, event.type(), event.key(), event.modifiers(), QString(),
                                         event.isAutoRepeat());
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 

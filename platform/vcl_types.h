@@ -12,7 +12,7 @@ class QObject;
 
 using TObject = QObject;
 using Word = std::uint16_t;
-using TChar = char32_t;   // one typed character; 0 drops it
+using TChar = char32_t; // one typed character; 0 drops it
 
 // Modifier keys held while a key event happens.
 enum TShiftFlag : unsigned { ssShift = 1u, ssAlt = 2u, ssCtrl = 4u };

@@ -18,31 +18,24 @@ struct KeyRow {
 // are handled by range below; symbol keys get the codes of their usual US
 // keys, so that none of them is mistaken for a keypad operator.
 constexpr std::array MainKeys{
-    KeyRow{Qt::Key_Backspace, VK_BACK},   KeyRow{Qt::Key_Tab, VK_TAB},
-    KeyRow{Qt::Key_Backtab, VK_TAB},      KeyRow{Qt::Key_Return, VK_RETURN},
-    KeyRow{Qt::Key_Enter, VK_RETURN},     KeyRow{Qt::Key_Shift, VK_SHIFT},
-    KeyRow{Qt::Key_Control, VK_CONTROL},  KeyRow{Qt::Key_Alt, VK_MENU},
-    KeyRow{Qt::Key_Escape, VK_ESCAPE},    KeyRow{Qt::Key_Space, VK_SPACE},
-    KeyRow{Qt::Key_PageUp, VK_PRIOR},     KeyRow{Qt::Key_PageDown, VK_NEXT},
-    KeyRow{Qt::Key_End, VK_END},          KeyRow{Qt::Key_Home, VK_HOME},
-    KeyRow{Qt::Key_Left, VK_LEFT},        KeyRow{Qt::Key_Up, VK_UP},
-    KeyRow{Qt::Key_Right, VK_RIGHT},      KeyRow{Qt::Key_Down, VK_DOWN},
-    KeyRow{Qt::Key_Insert, VK_INSERT},    KeyRow{Qt::Key_Delete, VK_DELETE},
-    KeyRow{Qt::Key_Semicolon, 186},       KeyRow{Qt::Key_Equal, 187},
-    KeyRow{Qt::Key_Plus, 187},            KeyRow{Qt::Key_Comma, 188},
-    KeyRow{Qt::Key_Minus, 189},           KeyRow{Qt::Key_Period, 190},
-    KeyRow{Qt::Key_Slash, 191},           KeyRow{Qt::Key_Asterisk, 56},
-    KeyRow{Qt::Key_QuoteLeft, 192},       KeyRow{Qt::Key_BracketLeft, 219},
-    KeyRow{Qt::Key_Backslash, 220},       KeyRow{Qt::Key_BracketRight, 221},
-    KeyRow{Qt::Key_Apostrophe, 222},
+    KeyRow{Qt::Key_Backspace, VK_BACK},  KeyRow{Qt::Key_Tab, VK_TAB},       KeyRow{Qt::Key_Backtab, VK_TAB},
+    KeyRow{Qt::Key_Return, VK_RETURN},   KeyRow{Qt::Key_Enter, VK_RETURN},  KeyRow{Qt::Key_Shift, VK_SHIFT},
+    KeyRow{Qt::Key_Control, VK_CONTROL}, KeyRow{Qt::Key_Alt, VK_MENU},      KeyRow{Qt::Key_Escape, VK_ESCAPE},
+    KeyRow{Qt::Key_Space, VK_SPACE},     KeyRow{Qt::Key_PageUp, VK_PRIOR},  KeyRow{Qt::Key_PageDown, VK_NEXT},
+    KeyRow{Qt::Key_End, VK_END},         KeyRow{Qt::Key_Home, VK_HOME},     KeyRow{Qt::Key_Left, VK_LEFT},
+    KeyRow{Qt::Key_Up, VK_UP},           KeyRow{Qt::Key_Right, VK_RIGHT},   KeyRow{Qt::Key_Down, VK_DOWN},
+    KeyRow{Qt::Key_Insert, VK_INSERT},   KeyRow{Qt::Key_Delete, VK_DELETE}, KeyRow{Qt::Key_Semicolon, 186},
+    KeyRow{Qt::Key_Equal, 187},          KeyRow{Qt::Key_Plus, 187},         KeyRow{Qt::Key_Comma, 188},
+    KeyRow{Qt::Key_Minus, 189},          KeyRow{Qt::Key_Period, 190},       KeyRow{Qt::Key_Slash, 191},
+    KeyRow{Qt::Key_Asterisk, 56},        KeyRow{Qt::Key_QuoteLeft, 192},    KeyRow{Qt::Key_BracketLeft, 219},
+    KeyRow{Qt::Key_Backslash, 220},      KeyRow{Qt::Key_BracketRight, 221}, KeyRow{Qt::Key_Apostrophe, 222},
 };
 
 // Keys of the numeric keypad (Qt marks them with the keypad modifier). With
 // NumLock off the keypad's keys are navigation keys and reach MainKeys.
 constexpr std::array KeypadKeys{
-    KeyRow{Qt::Key_Asterisk, VK_MULTIPLY}, KeyRow{Qt::Key_Plus, VK_ADD},
-    KeyRow{Qt::Key_Minus, VK_SUBTRACT},    KeyRow{Qt::Key_Period, VK_DECIMAL},
-    KeyRow{Qt::Key_Comma, VK_DECIMAL},     KeyRow{Qt::Key_Slash, VK_DIVIDE},
+    KeyRow{Qt::Key_Asterisk, VK_MULTIPLY}, KeyRow{Qt::Key_Plus, VK_ADD},      KeyRow{Qt::Key_Minus, VK_SUBTRACT},
+    KeyRow{Qt::Key_Period, VK_DECIMAL},    KeyRow{Qt::Key_Comma, VK_DECIMAL}, KeyRow{Qt::Key_Slash, VK_DIVIDE},
     KeyRow{Qt::Key_Enter, VK_RETURN},
 };
 

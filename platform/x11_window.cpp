@@ -57,8 +57,8 @@ void KeepOffTaskBar(QWidget& window)
         if (std::find(atoms.begin(), atoms.end(), skip) == atoms.end())
             atoms.push_back(skip);
     }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
-                        std::uint32_t(atoms.size()), atoms.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, std::uint32_t(atoms.size()),
+                        atoms.data());
     xcb_flush(c);
 }
 
@@ -81,8 +81,8 @@ bool Iconic(QWidget& window)
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         c, xcb_get_property(c, 0, xcb_window_t(window.winId()), wmState, wmState, 0, 2), nullptr);
     constexpr std::uint32_t IconicState = 3;
-    const bool iconic = reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4 &&
-                        *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == IconicState;
+    const bool iconic = reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4
+        && *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == IconicState;
     std::free(reply);
     return iconic;
 }

@@ -47,8 +47,7 @@ void BigUnsigned::MultiplyBy(const BigUnsigned& other)
     for (std::size_t i = 0; i < limbs_.size(); ++i) {
         std::uint64_t carry = 0;
         for (std::size_t j = 0; j < other.limbs_.size(); ++j) {
-            const std::uint64_t sum =
-                std::uint64_t{limbs_[i]} * other.limbs_[j] + product[i + j] + carry;
+            const std::uint64_t sum = std::uint64_t{limbs_[i]} * other.limbs_[j] + product[i + j] + carry;
             product[i + j] = static_cast<std::uint32_t>(sum);
             carry = sum >> 32;
         }

@@ -32,9 +32,8 @@ DecimalDigits SignificantDigits18(double value)
         return number;
     std::array<char, ExactPrecision + 16> buffer{};
     // Scientific form "d.ddd...e+XX"; to_chars is exact and locale-free.
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                      std::fabs(value), std::chars_format::scientific,
-                                      ExactPrecision);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                      std::chars_format::scientific, ExactPrecision);
     const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
     const std::size_t e = text.find('e');
     number.Digits.push_back(text[0]);
@@ -45,8 +44,7 @@ DecimalDigits SignificantDigits18(double value)
     if (exponentText.front() == '+')
         exponentText.remove_prefix(1);
     int scientificExponent = 0;
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(),
-                    scientificExponent);
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), scientificExponent);
     number.Exponent = scientificExponent + 1;
     return number;
 }

@@ -14,8 +14,7 @@ namespace zelvar {
 // whole, since a quoted text may hold a NUL byte that what() would cut at.
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message)
-        : std::runtime_error(message), message_(message) {}
+    explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
     std::string Message() const { return message_; }
 
 private:

@@ -18,15 +18,21 @@ void InitFloatingPoint()
     // masked: the checks below are explicit, never trap-driven.
     fpu_control_t word;
     _FPU_GETCW(word);
-    word = (word & ~(_FPU_EXTENDED | _FPU_RC_ZERO)) | _FPU_EXTENDED | _FPU_RC_NEAREST
-        | _FPU_MASK_IM | _FPU_MASK_DM | _FPU_MASK_ZM | _FPU_MASK_OM | _FPU_MASK_UM | _FPU_MASK_PM;
+    word = (word & ~(_FPU_EXTENDED | _FPU_RC_ZERO)) | _FPU_EXTENDED | _FPU_RC_NEAREST | _FPU_MASK_IM | _FPU_MASK_DM
+        | _FPU_MASK_ZM | _FPU_MASK_OM | _FPU_MASK_UM | _FPU_MASK_PM;
     _FPU_SETCW(word);
 }
 
 namespace {
 
-bool EitherNaN(Extended a, Extended b) { return std::isnan(a) || std::isnan(b); }
-bool BothFinite(Extended a, Extended b) { return std::isfinite(a) && std::isfinite(b); }
+bool EitherNaN(Extended a, Extended b)
+{
+    return std::isnan(a) || std::isnan(b);
+}
+bool BothFinite(Extended a, Extended b)
+{
+    return std::isfinite(a) && std::isfinite(b);
+}
 
 Extended CheckOverflow(Extended result, Extended a, Extended b)
 {

@@ -44,8 +44,7 @@ std::string Scientific(const DecimalDigits& number)
     if (number.Digits.size() > 1)
         text += '.' + number.Digits.substr(1);
     std::array<char, 12> exponent{};
-    const auto end = std::to_chars(exponent.data(), exponent.data() + exponent.size(),
-                                   number.Exponent - 1).ptr;
+    const auto end = std::to_chars(exponent.data(), exponent.data() + exponent.size(), number.Exponent - 1).ptr;
     return text + 'E' + std::string(exponent.data(), end);
 }
 

@@ -9,7 +9,10 @@ namespace {
 
 constexpr int ExponentReadLimit = 500;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 class Cursor {
 public:
@@ -25,8 +28,7 @@ public:
     }
     void SkipSpaces()
     {
-        while (Take(' ')) {
-        }
+        while (Take(' ')) {}
     }
     std::string_view TakeDigits()
     {

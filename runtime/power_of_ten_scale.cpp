@@ -29,7 +29,7 @@ constexpr std::array<Extended, LargestExactPower + 1> ExactPowers = [] {
 
 // Extended limits as binary exponents of the last significand bit.
 constexpr int SignificandBits = 64;
-constexpr int SmallestUnitExponent = -16445;             // smallest denormal 2^-16445
+constexpr int SmallestUnitExponent = -16445;                       // smallest denormal 2^-16445
 constexpr int LargestUnitExponent = 16383 - (SignificandBits - 1); // top of LDBL_MAX
 
 // Decimal exponents outside these bounds need no arithmetic: a magnitude in
@@ -41,19 +41,17 @@ constexpr std::int64_t SurelyTooSmall = -9900;
 int BitWidth(unsigned __int128 value)
 {
     const auto high = static_cast<std::uint64_t>(value >> 64);
-    return high != 0 ? 64 + std::bit_width(high)
-                     : std::bit_width(static_cast<std::uint64_t>(value));
+    return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(value));
 }
 
 // (numerator / denominator) * 2^binaryExponent rounded to extended, both
 // numbers non-zero. The quotient is taken to 66 or 67 bits with a sticky bit
 // for the remainder, which is all correct rounding needs.
-Extended RoundQuotient(BigUnsigned numerator, BigUnsigned denominator,
-                       std::int64_t binaryExponent)
+Extended RoundQuotient(BigUnsigned numerator, BigUnsigned denominator, std::int64_t binaryExponent)
 {
     constexpr int QuotientBits = 66;
-    const std::int64_t spare = std::int64_t{numerator.BitLength()}
-        - std::int64_t{denominator.BitLength()} - QuotientBits;
+    const std::int64_t spare = std::int64_t{numerator.BitLength()} - std::int64_t{denominator.BitLength()}
+        - QuotientBits;
     if (spare < 0)
         numerator.ShiftLeft(static_cast<std::uint32_t>(-spare));
     else
@@ -116,13 +114,11 @@ Extended ScaleByPowerOfTen(Extended magnitude, std::int64_t exponent)
     // magnitude = significand * 2^binaryExponent exactly.
     int frexpExponent = 0;
     const Extended fraction = std::frexp(magnitude, &frexpExponent);
-    const auto significand =
-        static_cast<std::uint64_t>(std::ldexp(fraction, SignificandBits));
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, SignificandBits));
     const std::int64_t binaryExponent = std::int64_t{frexpExponent} - SignificandBits;
 
     // 10^e = 5^e * 2^e: the power of two goes into the binary exponent.
-    const auto fivePower = BigUnsigned::PowerOfFive(
-        static_cast<std::uint32_t>(exponent > 0 ? exponent : -exponent));
+    const auto fivePower = BigUnsigned::PowerOfFive(static_cast<std::uint32_t>(exponent > 0 ? exponent : -exponent));
     if (exponent > 0) {
         BigUnsigned product(significand);
         product.MultiplyBy(fivePower);

@@ -91,11 +91,13 @@ QString Whereabouts(XWindow main, XWindow other)
     const XWindow active = ActiveWindow();
     const std::vector<XWindow> managed = ClientList();
     const bool mainManaged = std::find(managed.begin(), managed.end(), main) != managed.end();
-    return QStringLiteral("active: %1, keys to the main window: %2, to the other: %3, "
-                          "main window managed: %4")
-        .arg(active == main ? "main" : active == other ? "other" : QString::number(active, 16))
-        .arg(HasInputFocus(main) ? "yes" : "no", HasInputFocus(other) ? "yes" : "no",
-             mainManaged ? "yes" : "no");
+    return QStringLiteral(
+               "active: %1, keys to the main window: %2, to the other: %3, "
+               "main window managed: %4")
+        .arg(active == main        ? "main"
+                 : active == other ? "other"
+                                   : QString::number(active, 16))
+        .arg(HasInputFocus(main) ? "yes" : "no", HasInputFocus(other) ? "yes" : "no", mainManaged ? "yes" : "no");
 }
 
 // The program's windows when it has started: the main window, active.
@@ -103,15 +105,18 @@ bool WaitForMainWindow(const Program& zelvar, XWindow& main)
 {
     if (!zelvar.Started)
         return false;
-    const bool ok = QTest::qWaitFor([&] {
-        main = zelvar.Titled(QStringLiteral("Zelvar"));
-        return TakesKeys(main);
-    }, 10000);
+    const bool ok = QTest::qWaitFor(
+        [&] {
+            main = zelvar.Titled(QStringLiteral("Zelvar"));
+            return TakesKeys(main);
+        },
+        10000);
     if (!ok) {
         const bool attention = main && HasAtom(main, "_NET_WM_STATE", "_NET_WM_STATE_DEMANDS_ATTENTION");
-        qWarning("main window 0x%x: active window 0x%x, input focus in it: %d, viewable: %d, "
-                 "demands attention: %d",
-                 main, ActiveWindow(), main && HasInputFocus(main), main && Viewable(main), attention);
+        qWarning(
+            "main window 0x%x: active window 0x%x, input focus in it: %d, viewable: %d, "
+            "demands attention: %d",
+            main, ActiveWindow(), main && HasInputFocus(main), main && Viewable(main), attention);
     }
     return ok;
 }
@@ -129,19 +134,21 @@ bool ShowHelp(const Program& zelvar, XWindow& main, XWindow& help)
     // busy machine, would take the focus back from the window the test
     // activates next: the help window must also have kept the keys a while.
     QElapsedTimer heldFor;
-    return QTest::qWaitFor([&] {
-        help = 0;
-        for (XWindow window : WindowsOf(zelvar.Pid()))
-            if (window != main)
-                help = window;
-        if (!TakesKeys(help)) {
-            heldFor.invalidate();
-            return false;
-        }
-        if (!heldFor.isValid())
-            heldFor.start();
-        return heldFor.elapsed() >= 100;
-    }, 10000);
+    return QTest::qWaitFor(
+        [&] {
+            help = 0;
+            for (XWindow window : WindowsOf(zelvar.Pid()))
+                if (window != main)
+                    help = window;
+            if (!TakesKeys(help)) {
+                heldFor.invalidate();
+                return false;
+            }
+            if (!heldFor.isValid())
+                heldFor.start();
+            return heldFor.elapsed() >= 100;
+        },
+        10000);
 }
 
 // The value of a key in the menu entry's [Desktop Entry] group, or none.
@@ -386,10 +393,12 @@ void TestDesktopProgram::startFailure()
     Program damaged({}, QProcessEnvironment::systemEnvironment(), QStringLiteral(ZELVAR_DAMAGED_PROGRAM));
     QVERIFY(damaged.Started);
     XWindow box = 0;
-    QVERIFY(QTest::qWaitFor([&] {
-        box = damaged.Titled(QStringLiteral("Application Error"));
-        return box != 0 && ActiveWindow() == box;
-    }, 10000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            box = damaged.Titled(QStringLiteral("Application Error"));
+            return box != 0 && ActiveWindow() == box;
+        },
+        10000));
     QVERIFY(HasAtom(box, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
     QCOMPARE(WindowsOf(damaged.Pid()), std::vector<XWindow>{box});
 

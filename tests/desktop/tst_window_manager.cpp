@@ -298,8 +298,7 @@ void TestWindowManager::designedPlaces()
         QVERIFY(zelvar.ShowHelp());
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const XWindow help = Id(zelvar.Help());
-        QTRY_COMPARE(FrameGeometry(help).topLeft(),
-                     QPoint((screen.width() - 401) / 2, (screen.height() - 316) / 2));
+        QTRY_COMPARE(FrameGeometry(help).topLeft(), QPoint((screen.width() - 401) / 2, (screen.height() - 316) / 2));
         QCOMPARE(ClientSize(help), QSize(393, 289));
         QCOMPARE(FrameGeometry(main).topLeft(), QPoint(480, 186));
     });

@@ -78,8 +78,7 @@ std::vector<T> Values(XWindow window, const char* name, xcb_atom_t type)
     return std::vector<T>(data, data + xcb_get_property_value_length(reply.get()) / 4);
 }
 
-void AskWindowManager(XWindow window, const char* type, std::uint32_t a, std::uint32_t b = 0,
-                      std::uint32_t c = 0)
+void AskWindowManager(XWindow window, const char* type, std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0)
 {
     xcb_client_message_event_t event;
     std::memset(&event, 0, sizeof event);
@@ -90,8 +89,7 @@ void AskWindowManager(XWindow window, const char* type, std::uint32_t a, std::ui
     event.data.data32[0] = a;
     event.data.data32[1] = b;
     event.data.data32[2] = c;
-    xcb_send_event(Connection(), 0, Root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(Connection(), 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(Connection());
 }
@@ -192,8 +190,7 @@ bool HasInputFocus(XWindow window)
     while (at != XCB_WINDOW_NONE && at != XCB_INPUT_FOCUS_POINTER_ROOT && at != Root()) {
         if (at == window)
             return true;
-        std::unique_ptr<xcb_query_tree_reply_t, Free> tree(
-            xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr));
+        std::unique_ptr<xcb_query_tree_reply_t, Free> tree(xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr));
         at = tree ? tree->parent : XWindow(XCB_WINDOW_NONE);
     }
     return false;
@@ -287,8 +284,8 @@ void Close(XWindow window)
 void Move(XWindow window, QPoint frameAt)
 {
     constexpr std::uint32_t NorthWest = 1, WithX = 1 << 8, WithY = 1 << 9, Source = FromPager << 12;
-    AskWindowManager(window, "_NET_MOVERESIZE_WINDOW", NorthWest | WithX | WithY | Source,
-                     std::uint32_t(frameAt.x()), std::uint32_t(frameAt.y()));
+    AskWindowManager(window, "_NET_MOVERESIZE_WINDOW", NorthWest | WithX | WithY | Source, std::uint32_t(frameAt.x()),
+                     std::uint32_t(frameAt.y()));
 }
 
 bool TypeXKeys(const QStringList& keys)

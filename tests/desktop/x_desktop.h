@@ -28,22 +28,22 @@ XWindow Root();
 XAtom Atom(const char* name);
 
 // A property of a window, or of the root window.
-QString Utf8Property(XWindow window, const char* name);  // _NET_WM_NAME
-QStringList StringsProperty(XWindow window, const char* name);  // WM_CLASS
+QString Utf8Property(XWindow window, const char* name);        // _NET_WM_NAME
+QStringList StringsProperty(XWindow window, const char* name); // WM_CLASS
 std::vector<XAtom> AtomsProperty(XWindow window, const char* name);
 std::vector<XWindow> WindowsProperty(XWindow window, const char* name);
 std::vector<std::uint32_t> CardinalsProperty(XWindow window, const char* name);
 bool HasAtom(XWindow window, const char* property, const char* atom);
 
 // What the window manager holds.
-std::vector<XWindow> ClientList();           // _NET_CLIENT_LIST
-std::vector<XWindow> StackingOrder();        // bottom to top
-XWindow ActiveWindow();                      // _NET_ACTIVE_WINDOW
+std::vector<XWindow> ClientList();    // _NET_CLIENT_LIST
+std::vector<XWindow> StackingOrder(); // bottom to top
+XWindow ActiveWindow();               // _NET_ACTIVE_WINDOW
 // The X input focus is on the window or inside it: keys typed now go there,
 // whichever window the window manager names the active one.
 bool HasInputFocus(XWindow window);
-bool Iconic(XWindow window);                 // WM_STATE is IconicState
-bool Viewable(XWindow window);               // mapped and visible
+bool Iconic(XWindow window);   // WM_STATE is IconicState
+bool Viewable(XWindow window); // mapped and visible
 QSize ClientSize(XWindow window);
 // The client area on the screen, and the frame around it as the window
 // manager states it (_NET_FRAME_EXTENTS): the window's outer bounds.

@@ -40,16 +40,14 @@ inline void ApplyLocaleRow()
 {
     QFETCH_GLOBAL(QByteArray, locale);
     QFETCH_GLOBAL(QByteArray, separator);
-    QVERIFY2(std::setlocale(LC_ALL, locale.constData()) != nullptr,
-             "locale not installed: " + locale);
+    QVERIFY2(std::setlocale(LC_ALL, locale.constData()) != nullptr, "locale not installed: " + locale);
     QCOMPARE(QByteArray(std::localeconv()->decimal_point), separator);
 }
 
 inline QByteArray Hex(long double value)
 {
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::hex).ptr;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::hex).ptr;
     return QByteArray(buffer, end - buffer);
 }
 
@@ -63,9 +61,8 @@ inline bool SameExtended(long double a, long double b)
 
 // Doubles go through it too: QCOMPARE on doubles is fuzzy and would take
 // 1 + 2^-52 for 1.
-#define COMPARE_EXTENDED(actual, expected)                                        \
-    QVERIFY2(SameExtended((actual), (expected)),                                  \
-             "got " + Hex(actual) + ", expected " + Hex(expected))
+#define COMPARE_EXTENDED(actual, expected)                                                                             \
+    QVERIFY2(SameExtended((actual), (expected)), "got " + Hex(actual) + ", expected " + Hex(expected))
 
 struct Caught {
     Failure Kind = Failure::None;

@@ -137,7 +137,8 @@ private slots:
         // Doubles near 9.2E14 are 1/8 apart.
         QTest::newRow("largest double in range") << 922337203685477.5 << qint64{9223372036854775000} << Failure::None;
         QTest::newRow("next double beyond") << 922337203685477.625 << qint64{0} << Failure::InvalidOp;
-        QTest::newRow("most negative double in range") << -922337203685477.5 << qint64{-9223372036854775000} << Failure::None;
+        QTest::newRow("most negative double in range")
+            << -922337203685477.5 << qint64{-9223372036854775000} << Failure::None;
         QTest::newRow("next double below") << -922337203685477.625 << qint64{0} << Failure::InvalidOp;
         QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << qint64{0} << Failure::InvalidOp;
         QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << qint64{0} << Failure::InvalidOp;

@@ -18,7 +18,7 @@ const long double Inf = Limits::infinity();
 const long double NaN = Limits::quiet_NaN();
 const long double Max = Limits::max();
 const long double Tiny = Limits::denorm_min(); // 2^-16445
-constexpr long double Unit = 0x1p-63L;          // one unit in the last place of 1
+constexpr long double Unit = 0x1p-63L;         // one unit in the last place of 1
 
 QByteArray MessageOf(Failure failure)
 {
@@ -88,8 +88,7 @@ private slots:
         AddColumns();
         QTest::newRow("exact") << 10.0L << 0.25L << 9.75L << Failure::None;
         // 2^-16382 - 2^-16445 = (2^63 - 1) * 2^-16445: a denormal, silently.
-        QTest::newRow("into the denormals") << 0x1p-16382L << Tiny << 0x7fffffffffffffffp-16445L
-                                            << Failure::None;
+        QTest::newRow("into the denormals") << 0x1p-16382L << Tiny << 0x7fffffffffffffffp-16445L << Failure::None;
         QTest::newRow("overflow") << -Max << Max << 0.0L << Failure::Overflow;
         QTest::newRow("infinity minus opposite") << Inf << -Inf << Inf << Failure::None;
         QTest::newRow("infinity minus itself") << Inf << Inf << 0.0L << Failure::InvalidOp;
@@ -102,8 +101,7 @@ private slots:
         AddColumns();
         // (1 + 2^-32)^2 = 1 + 2^-31 + 2^-64: half a unit on an even
         // significand, so 1 + 2^-31.
-        QTest::newRow("product tie to even") << 1 + 0x1p-32L << 1 + 0x1p-32L << 1 + 0x1p-31L
-                                             << Failure::None;
+        QTest::newRow("product tie to even") << 1 + 0x1p-32L << 1 + 0x1p-32L << 1 + 0x1p-31L << Failure::None;
         QTest::newRow("overflow") << Max << 2.0L << 0.0L << Failure::Overflow;
         QTest::newRow("overflow of two finite") << 1e4000L << -1e4000L << 0.0L << Failure::Overflow;
         QTest::newRow("underflow to zero, silently") << Tiny << 0.5L << 0.0L << Failure::None;
@@ -148,17 +146,14 @@ private slots:
         QTest::newRow("exact") << 0.5L << 0.5 << Failure::None;
         QTest::newRow("half unit on even stays") << 1 + 0x1p-53L << 1.0 << Failure::None;
         QTest::newRow("half unit on odd rises") << 1 + 0x3p-53L << 1 + 0x1p-51 << Failure::None;
-        QTest::newRow("largest double") << static_cast<long double>(maxDouble) << maxDouble
-                                        << Failure::None;
-        QTest::newRow("largest plus quarter unit") << maxDouble + 0x1p969L << maxDouble
-                                                   << Failure::None;
+        QTest::newRow("largest double") << static_cast<long double>(maxDouble) << maxDouble << Failure::None;
+        QTest::newRow("largest plus quarter unit") << maxDouble + 0x1p969L << maxDouble << Failure::None;
         QTest::newRow("largest plus half unit") << maxDouble + 0x1p970L << 0.0 << Failure::Overflow;
         QTest::newRow("1E400") << 1e400L << 0.0 << Failure::Overflow;
         QTest::newRow("-1E400") << -1e400L << 0.0 << Failure::Overflow;
         QTest::newRow("smallest denormal double") << 0x1p-1074L << 0x1p-1074 << Failure::None;
         QTest::newRow("1E-400 underflows silently") << 1e-400L << 0.0 << Failure::None;
-        QTest::newRow("infinity passes") << -Inf << -std::numeric_limits<double>::infinity()
-                                         << Failure::None;
+        QTest::newRow("infinity passes") << -Inf << -std::numeric_limits<double>::infinity() << Failure::None;
     }
     void storeDouble()
     {

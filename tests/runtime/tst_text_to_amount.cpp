@@ -17,7 +17,10 @@ namespace {
 
 const QByteArray Megabyte(1 << 20, '0');
 
-std::string_view View(const QByteArray& text) { return {text.constData(), std::size_t(text.size())}; }
+std::string_view View(const QByteArray& text)
+{
+    return {text.constData(), std::size_t(text.size())};
+}
 
 } // namespace
 
@@ -85,7 +88,7 @@ private slots:
         accept("exponent -1000", "5e-1000", 5e-1000L);
         accept("exponent with leading zeros", "1e0000000000000000499", 1e499L);
         accept("thousand-digit exponent of zeros", "1e" + QByteArray(999, '0') + "7", 1e7L);
-        reject("exponent 5000", "1e5000");   // the last 0 is left over
+        reject("exponent 5000", "1e5000"); // the last 0 is left over
         reject("exponent -5000", "1e-5000");
         reject("thousand-digit exponent", "1e" + QByteArray(1000, '9'));
         reject("exponent 4999 beyond range", "1e4999");
@@ -98,7 +101,8 @@ private slots:
         // Smallest denormal 2^-16445 = 3.64519953188247460252...E-4951, half
         // of it 1.82259976594123730126...E-4951.
         accept("smallest denormal", "3.6451995318824746025e-4951", std::numeric_limits<long double>::denorm_min());
-        accept("above half smallest denormal", "1.8225997659412373013e-4951", std::numeric_limits<long double>::denorm_min());
+        accept("above half smallest denormal", "1.8225997659412373013e-4951",
+               std::numeric_limits<long double>::denorm_min());
         accept("below half smallest denormal", "1.8225997659412373012e-4951", 0);
         accept("exponent -4999 underflows", "1e-4999", 0);
 
@@ -157,15 +161,18 @@ private slots:
         QTest::newRow("double rounding") << QByteArray("1.00000000000000011103") << 1.0 << Failure::None;
         // 10000000000000001111 / 10^19 = 1 + 1024.7 units -> 1 + 1025 units,
         // above the tie: 1 + 2^-52.
-        QTest::newRow("double rounding neighbour") << QByteArray("1.0000000000000001111") << 1 + 0x1p-52 << Failure::None;
+        QTest::newRow("double rounding neighbour")
+            << QByteArray("1.0000000000000001111") << 1 + 0x1p-52 << Failure::None;
         QTest::newRow("spaces and sign") << QByteArray(" -0.5 ") << -0.5 << Failure::None;
         // DBL_MAX = 1.7976931348623157081E308; the tie with the next power of
         // two is 1.7976931348623158079E308.
-        QTest::newRow("largest double") << QByteArray("1.7976931348623158e308") << std::numeric_limits<double>::max() << Failure::None;
+        QTest::newRow("largest double") << QByteArray("1.7976931348623158e308") << std::numeric_limits<double>::max()
+                                        << Failure::None;
         QTest::newRow("just beyond largest double") << QByteArray("1.7976931348623159e308") << 0.0 << Failure::Overflow;
         QTest::newRow("1E400") << QByteArray("1e400") << 0.0 << Failure::Overflow;
         QTest::newRow("1E5000 beyond extended") << QByteArray("1e5000") << 0.0 << Failure::Convert;
-        QTest::newRow("smallest denormal double") << QByteArray("4.9406564584124654e-324") << 0x1p-1074 << Failure::None;
+        QTest::newRow("smallest denormal double")
+            << QByteArray("4.9406564584124654e-324") << 0x1p-1074 << Failure::None;
         QTest::newRow("below doubles") << QByteArray("1e-400") << 0.0 << Failure::None;
         QTest::newRow("empty") << QByteArray("") << 0.0 << Failure::Convert;
         QTest::newRow("quoted untrimmed") << QByteArray("  12a ") << 0.0 << Failure::Convert;

@@ -15,11 +15,29 @@ class TDamaged : public TForm {
 public:
     TDamaged()
     {
-        static const TFormDesc sheet{"Damaged", "Abîmée", 0, 0, 200, 100, TPosition::poDesigned, 0xFFFFFF,
-                                     {"MS Sans Serif", 11, clWindowText}, {nullptr, nullptr, nullptr}};
+        static const TFormDesc sheet{"Damaged",
+                                     "Abîmée",
+                                     0,
+                                     0,
+                                     200,
+                                     100,
+                                     TPosition::poDesigned,
+                                     0xFFFFFF,
+                                     {"MS Sans Serif", 11, clWindowText},
+                                     {nullptr, nullptr, nullptr}};
         static const TControlDesc box[] = {
-            {"<b>Box</b>", TControlClass::Edit, 8, 8, 81, 24, 0xFFFFFF, {"MS Sans Serif", 15, clWindowText, true},
-             "", true, false, 0},
+            {"<b>Box</b>",
+             TControlClass::Edit,
+             8,
+             8,
+             81,
+             24,
+             0xFFFFFF,
+             {"MS Sans Serif", 15, clWindowText, true},
+             "",
+             true,
+             false,
+             0},
         };
         static const TSpeechDesc speech[] = {{"<b>Box</b>", "Montant", ""}};
         BuildForm(*this, sheet, box, speech);

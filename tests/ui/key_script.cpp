@@ -20,23 +20,23 @@ struct NamedKey {
 };
 
 constexpr std::array Names{
-    NamedKey{"KP+", Qt::Key_Plus, true, '+'},      NamedKey{"KP-", Qt::Key_Minus, true, '-'},
-    NamedKey{"KP*", Qt::Key_Asterisk, true, '*'},  NamedKey{"KP/", Qt::Key_Slash, true, '/'},
-    NamedKey{"KP.", Qt::Key_Period, true, '.'},    NamedKey{"KP,", Qt::Key_Comma, true, ','},
+    NamedKey{"KP+", Qt::Key_Plus, true, '+'},       NamedKey{"KP-", Qt::Key_Minus, true, '-'},
+    NamedKey{"KP*", Qt::Key_Asterisk, true, '*'},   NamedKey{"KP/", Qt::Key_Slash, true, '/'},
+    NamedKey{"KP.", Qt::Key_Period, true, '.'},     NamedKey{"KP,", Qt::Key_Comma, true, ','},
     NamedKey{"KPEnter", Qt::Key_Enter, true, '\r'}, NamedKey{"KPDel", Qt::Key_Delete, true, 0},
     NamedKey{"Enter", Qt::Key_Return, false, '\r'}, NamedKey{"Back", Qt::Key_Backspace, false, '\b'},
-    NamedKey{"Del", Qt::Key_Delete, false, 0},     NamedKey{"Left", Qt::Key_Left, false, 0},
-    NamedKey{"Right", Qt::Key_Right, false, 0},    NamedKey{"Up", Qt::Key_Up, false, 0},
-    NamedKey{"Down", Qt::Key_Down, false, 0},      NamedKey{"Home", Qt::Key_Home, false, 0},
-    NamedKey{"End", Qt::Key_End, false, 0},        NamedKey{"Tab", Qt::Key_Tab, false, '\t'},
-    NamedKey{"Esc", Qt::Key_Escape, false, 27},    NamedKey{"Space", Qt::Key_Space, false, ' '},
+    NamedKey{"Del", Qt::Key_Delete, false, 0},      NamedKey{"Left", Qt::Key_Left, false, 0},
+    NamedKey{"Right", Qt::Key_Right, false, 0},     NamedKey{"Up", Qt::Key_Up, false, 0},
+    NamedKey{"Down", Qt::Key_Down, false, 0},       NamedKey{"Home", Qt::Key_Home, false, 0},
+    NamedKey{"End", Qt::Key_End, false, 0},         NamedKey{"Tab", Qt::Key_Tab, false, '\t'},
+    NamedKey{"Esc", Qt::Key_Escape, false, 27},     NamedKey{"Space", Qt::Key_Space, false, ' '},
 };
 
 struct Stroke {
     Qt::Key Key;
     Qt::KeyboardModifiers Modifiers;
     QString Text;
-    QString Until;  // Tab only: typed again until this control has the focus
+    QString Until; // Tab only: typed again until this control has the focus
 };
 
 // Two letters in a row make a token a key name: a name the list does not
@@ -89,15 +89,17 @@ std::vector<Stroke> Parse(const QString& script)
         if (named)
             continue;
         if (token.startsWith(QLatin1String("KP")) && token.size() == 3 && token[2].isDigit()) {
-            strokes.push_back({Qt::Key(Qt::Key_0 + token[2].digitValue()), modifiers | Qt::KeypadModifier, token.mid(2), {}});
+            strokes.push_back(
+                {Qt::Key(Qt::Key_0 + token[2].digitValue()), modifiers | Qt::KeypadModifier, token.mid(2), {}});
             continue;
         }
         if (LooksLikeName(token))
-            qFatal("key script \"%s\": unknown key name \"%s\"", qPrintable(script),
-                   qPrintable(token));
+            qFatal("key script \"%s\": unknown key name \"%s\"", qPrintable(script), qPrintable(token));
         for (QChar ch : token)
-            strokes.push_back({KeyForCharacter(ch), modifiers,
-                               modifiers.testFlag(Qt::ControlModifier) ? QString() : QString(ch), {}});
+            strokes.push_back({KeyForCharacter(ch),
+                               modifiers,
+                               modifiers.testFlag(Qt::ControlModifier) ? QString() : QString(ch),
+                               {}});
     }
     return strokes;
 }
@@ -132,9 +134,9 @@ void TabTo(const Stroke& stroke)
     const qsizetype round = window ? window->findChildren<QWidget*>().size() : 0;
     for (qsizetype typed = 0; FocusName() != stroke.Until; ++typed) {
         if (typed > round) {
-            QTest::qFail(qPrintable(QStringLiteral("no Tab reaches %1; the focus is on %2")
-                                        .arg(stroke.Until, FocusName())),
-                         __FILE__, __LINE__);
+            QTest::qFail(
+                qPrintable(QStringLiteral("no Tab reaches %1; the focus is on %2").arg(stroke.Until, FocusName())),
+                __FILE__, __LINE__);
             return;
         }
         Send(QEvent::KeyPress, stroke);

@@ -19,8 +19,7 @@ namespace {
 
 TForm& FormNamed(WindowFixture& zelvar, const QString& name)
 {
-    return name == QLatin1String("Aid") ? static_cast<TForm&>(zelvar.Help())
-                                        : static_cast<TForm&>(zelvar.Main());
+    return name == QLatin1String("Aid") ? static_cast<TForm&>(zelvar.Help()) : static_cast<TForm&>(zelvar.Main());
 }
 
 QAccessibleInterface* SpeechOf(QWidget* widget)
@@ -49,6 +48,8 @@ private slots:
 
 void TestAccessibility::controls_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QAccessible::Role>("role");
@@ -79,6 +80,7 @@ void TestAccessibility::controls_data()
     QTest::newRow("help text") << "Aid" << "Memo1" << R::EditableText << "Texte d'aide"
                                << QStringList{"Mode d'emploi"};
     QTest::newRow("back") << "Aid" << "BitBtn1" << R::Button << "Retour" << QStringList{"Ferme l'aide"};
+    // clang-format on
 }
 
 void TestAccessibility::controls()
@@ -110,7 +112,7 @@ void TestAccessibility::everyControlSpeaks()
         for (QWidget* control : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             const QString where = form->objectName() + "." + control->objectName();
             if (control->isWindow())
-                continue;  // the help window, owned by the main one
+                continue; // the help window, owned by the main one
             if (qobject_cast<QLabel*>(control)) {
                 QVERIFY2(control->accessibleName().isEmpty(), qPrintable(where));
                 continue;
@@ -126,6 +128,8 @@ void TestAccessibility::everyControlSpeaks()
 
 void TestAccessibility::labelsSpeakTheirText_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("keys");
@@ -141,6 +145,7 @@ void TestAccessibility::labelsSpeakTheirText_data()
     QTest::newRow("change caption") << "Calckey" << "Label13" << "" << "A rendre en €";
     QTest::newRow("help title") << "Aid" << "Label2" << "" << "Zelvar";
     QTest::newRow("help copyright") << "Aid" << "Label1" << "" << "© 2002 l'équipe Zelvar";
+    // clang-format on
 }
 
 void TestAccessibility::labelsSpeakTheirText()
@@ -162,6 +167,8 @@ void TestAccessibility::labelsSpeakTheirText()
 
 void TestAccessibility::boxTexts_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
@@ -171,6 +178,7 @@ void TestAccessibility::boxTexts_data()
     QTest::newRow("francs to euros") << "Tab 100 Right" << "Euro" << "15.24";
     QTest::newRow("euros to francs") << "Tab:Euro 10 Left" << "Franc" << "65.60";
     QTest::newRow("change") << "Tab 100 Right Tab 200 Down" << "Rendu" << "15.25";
+    // clang-format on
 }
 
 // A box's text, as the calculator leaves it, reaches a screen reader both as
@@ -204,10 +212,10 @@ void TestAccessibility::damagedSpeech_data()
     QTest::newRow("complete") << QList<TSpeechDesc>{box} << "";
     QTest::newRow("control without speech") << QList<TSpeechDesc>{} << "Sheet.Box: missing";
     QTest::newRow("empty name") << QList<TSpeechDesc>{{"Box", "", "Un montant."}} << "Sheet.Box: missing";
-    QTest::newRow("name on a label")
-        << QList<TSpeechDesc>{box, {"Caption", "Titre", ""}} << "Sheet.Caption: a label is spoken by its own text";
-    QTest::newRow("no such control")
-        << QList<TSpeechDesc>{box, {"Boxx", "Montant", ""}} << "Sheet.Boxx: no such control";
+    QTest::newRow("name on a label") << QList<TSpeechDesc>{box, {"Caption", "Titre", ""}}
+                                     << "Sheet.Caption: a label is spoken by its own text";
+    QTest::newRow("no such control") << QList<TSpeechDesc>{box, {"Boxx", "Montant", ""}}
+                                     << "Sheet.Boxx: no such control";
 }
 
 // A window description that leaves a control mute, names a label or names a
@@ -217,13 +225,19 @@ void TestAccessibility::damagedSpeech()
     QFETCH(QList<TSpeechDesc>, speech);
     QFETCH(QString, complaint);
 
-    static const TFormDesc sheet{"Sheet", "Feuille", 0, 0, 200, 100, TPosition::poDesigned, 0xFFFFFF,
-                                 {"MS Sans Serif", 11, clWindowText}, {nullptr, nullptr, nullptr}};
+    static const TFormDesc sheet{"Sheet",
+                                 "Feuille",
+                                 0,
+                                 0,
+                                 200,
+                                 100,
+                                 TPosition::poDesigned,
+                                 0xFFFFFF,
+                                 {"MS Sans Serif", 11, clWindowText},
+                                 {nullptr, nullptr, nullptr}};
     static const TControlDesc controls[] = {
-        {"Caption", TControlClass::Label, 8, 8, 40, 13, 0xFFFFFF, {"MS Sans Serif", 11, clWindowText},
-         "Prix", true},
-        {"Box", TControlClass::Edit, 8, 24, 80, 24, 0xFFFFFF, {"MS Sans Serif", 11, clWindowText}, "",
-         false, false, 0},
+        {"Caption", TControlClass::Label, 8, 8, 40, 13, 0xFFFFFF, {"MS Sans Serif", 11, clWindowText}, "Prix", true},
+        {"Box", TControlClass::Edit, 8, 24, 80, 24, 0xFFFFFF, {"MS Sans Serif", 11, clWindowText}, "", false, false, 0},
     };
     WindowFixture zelvar(false);
     TForm form;

@@ -70,6 +70,8 @@ private slots:
 
 void TestConversion::francToEuro_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("franc");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("euro");
@@ -90,6 +92,7 @@ void TestConversion::francToEuro_data()
     QTest::newRow("-100") << "-100" << "-15.2449" << "-15.24";
     QTest::newRow("-65.59 carries past the sign") << "-65.59" << "-9.9991" << "-10.00";
     QTest::newRow("-0.01 negative zero") << "-0.01" << "-0.0015" << "-0.00";
+    // clang-format on
 }
 
 void TestConversion::francToEuro()
@@ -100,7 +103,7 @@ void TestConversion::francToEuro()
     WindowFixture zelvar;
     TCalckey& w = zelvar.Main();
     TypeInto(w.Franc, franc);
-    zelvar.TakeFailures();  // a lone "-" fails at its own release
+    zelvar.TakeFailures(); // a lone "-" fails at its own release
 
     PressQtKeys("Right");
     QCOMPARE(Reported(zelvar), QStringList());
@@ -117,6 +120,8 @@ void TestConversion::francToEuro()
 
 void TestConversion::euroToFranc_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("euro");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("franc");
@@ -139,6 +144,7 @@ void TestConversion::euroToFranc_data()
     QTest::newRow("15035 needs the extended rate") << "15035" << "98623.135" << "98623.14";
     QTest::newRow("17035 needs the extended rate") << "17035" << "111742.275" << "111742.28";
     QTest::newRow("19035 needs the extended rate") << "19035" << "124861.415" << "124861.42";
+    // clang-format on
 }
 
 void TestConversion::euroToFranc()
@@ -167,6 +173,8 @@ void TestConversion::euroToFranc()
 
 void TestConversion::change_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("euroBox");
     QTest::addColumn<double>("euroValue");
     QTest::addColumn<QString>("total");
@@ -183,6 +191,7 @@ void TestConversion::change_data()
     QTest::newRow("no price") << "" << 0.0 << "200" << "30.49" << "30.49";
     QTest::newRow("hand-typed price") << "15.245" << 15.245 << "200" << "30.49" << "15.245";
     QTest::newRow("whole change") << "0" << 0.0 << "45.9" << "7.00" << "7";
+    // clang-format on
 }
 
 void TestConversion::change()
@@ -263,6 +272,8 @@ void TestConversion::unroundedPriceBeforeRelease()
 
 void TestConversion::arrowInEveryBox_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("arrow");
     QTest::addColumn<QString>("target");
@@ -273,6 +284,7 @@ void TestConversion::arrowInEveryBox_data()
         QTest::addRow("Left in %s", box) << box << "Left" << "Franc" << "65.60";
         QTest::addRow("Down in %s", box) << box << "Down" << "Rendu" << "20.49";
     }
+    // clang-format on
 }
 
 void TestConversion::arrowInEveryBox()
@@ -368,7 +380,7 @@ void TestConversion::badTotalChangesNothing()
     fields.TotalText() = "marker";
 
     TypeQtKeys("Down");
-    QCOMPARE(Reported(zelvar), QStringList{Message("12a")});  // Total is not read on release
+    QCOMPARE(Reported(zelvar), QStringList{Message("12a")}); // Total is not read on release
     QCOMPARE(QString::fromStdString(w.Rendu->Text()), QString("3.5"));
     QCOMPARE(QString::fromStdString(w.Total->Text()), QString("12a"));
     QCOMPARE(fields.TotalValue(), 1.0);

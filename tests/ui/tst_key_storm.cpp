@@ -34,14 +34,12 @@ struct Weighted {
 // Digits weigh most so that amounts grow long; "e" is the letter that makes
 // texts with exponents, and overflows, in the amount boxes.
 constexpr Weighted Keys[] = {
-    {"0", 6}, {"1", 6}, {"2", 4}, {"3", 4}, {"4", 4}, {"5", 4}, {"6", 4}, {"7", 4}, {"8", 4},
-    {"9", 6}, {"KP0", 2}, {"KP1", 2}, {"KP5", 2}, {"KP9", 2},
-    {".", 4}, {"KP.", 3}, {"KP,", 1},
-    {"e", 4}, {"a", 1}, {"z", 1}, {"x", 1}, {"c", 1}, {"v", 1}, {"q", 1},
-    {"KP+", 3}, {"KP-", 3}, {"KP*", 3}, {"KP/", 3}, {"+", 1}, {"-", 2}, {"*", 1}, {"/", 1},
-    {"Enter", 4}, {"KPEnter", 2}, {"Back", 3}, {"Del", 2}, {"KPDel", 1},
-    {"Left", 4}, {"Right", 4}, {"Down", 4}, {"Up", 1}, {"Home", 1}, {"End", 1}, {"Space", 1},
-    {"Tab", 3}, {"Shift+Tab", 3},
+    {"0", 6},     {"1", 6},       {"2", 4},    {"3", 4},     {"4", 4},     {"5", 4},         {"6", 4},     {"7", 4},
+    {"8", 4},     {"9", 6},       {"KP0", 2},  {"KP1", 2},   {"KP5", 2},   {"KP9", 2},       {".", 4},     {"KP.", 3},
+    {"KP,", 1},   {"e", 4},       {"a", 1},    {"z", 1},     {"x", 1},     {"c", 1},         {"v", 1},     {"q", 1},
+    {"KP+", 3},   {"KP-", 3},     {"KP*", 3},  {"KP/", 3},   {"+", 1},     {"-", 2},         {"*", 1},     {"/", 1},
+    {"Enter", 4}, {"KPEnter", 2}, {"Back", 3}, {"Del", 2},   {"KPDel", 1}, {"Left", 4},      {"Right", 4}, {"Down", 4},
+    {"Up", 1},    {"Home", 1},    {"End", 1},  {"Space", 1}, {"Tab", 3},   {"Shift+Tab", 3},
 };
 
 const QStringList LabelTexts{"", "CE", "C", "=", "*", "+", "-", "/"};
@@ -49,9 +47,8 @@ const QStringList LabelTexts{"", "CE", "C", "=", "*", "+", "-", "/"};
 // The failures the program itself raises; anything else is a fault.
 bool OwnFailure(const std::string& message)
 {
-    static const QRegularExpression conversion(
-        QStringLiteral("\\A'.*' is not a valid floating point value\\z"),
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression conversion(QStringLiteral("\\A'.*' is not a valid floating point value\\z"),
+                                               QRegularExpression::DotMatchesEverythingOption);
     const QString text = QString::fromStdString(message);
     return conversion.match(text).hasMatch() || text == "Floating point overflow"
         || text == "Floating point division by zero" || text == "Invalid floating point operation";
@@ -138,7 +135,9 @@ void TestKeyStorm::stormHoldsTheWindowTogether()
         const auto where = [&] {
             QStringList keys(recent.begin(), recent.end());
             return QStringLiteral("seed %1, key %2 (%3); last keys: %4")
-                .arg(seed).arg(count).arg(token, keys.join(' '))
+                .arg(seed)
+                .arg(count)
+                .arg(token, keys.join(' '))
                 .toLocal8Bit();
         };
         const QString renduBefore = QString::fromStdString(w.Rendu->Text());
@@ -160,9 +159,8 @@ void TestKeyStorm::stormHoldsTheWindowTogether()
         QVERIFY2(!zelvar.Help().isVisible(), where() + ": help window shown");
         QVERIFY2(!zelvar.Application().Terminated, where() + ": the program is ending");
 
-        for (const double value : {fields.EditValue(), fields.Operand(), fields.ResultValue(),
-                                   fields.EuroValue(), fields.FrancValue(), fields.RenduValue(),
-                                   fields.TotalValue()})
+        for (const double value : {fields.EditValue(), fields.Operand(), fields.ResultValue(), fields.EuroValue(),
+                                   fields.FrancValue(), fields.RenduValue(), fields.TotalValue()})
             QVERIFY2(std::isfinite(value), where() + ": an amount field is not finite");
         QVERIFY2(fields.Operation() >= 0 && fields.Operation() <= 4, where() + ": operation out of range");
         const QString label = w.Label1->text();

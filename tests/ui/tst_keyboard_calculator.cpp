@@ -37,8 +37,7 @@ const QString OnePoint = QStringLiteral("Une seule virgule suffit !");
 class DisplayLog {
 public:
     explicit DisplayLog(TEdit* edit)
-        : Connection(QObject::connect(edit, &QLineEdit::textChanged,
-                                      [this](const QString& text) { Texts << text; }))
+        : Connection(QObject::connect(edit, &QLineEdit::textChanged, [this](const QString& text) { Texts << text; }))
     {
     }
     ~DisplayLog() { QObject::disconnect(Connection); }
@@ -51,8 +50,8 @@ private:
 
 QKeyEvent* DigitKey(QEvent::Type type, char digit, bool autoRepeat = false)
 {
-    auto* event = new QKeyEvent(type, Qt::Key(Qt::Key_0 + (digit - '0')), Qt::NoModifier,
-                                QString(QChar(digit)), autoRepeat);
+    auto* event =
+        new QKeyEvent(type, Qt::Key(Qt::Key_0 + (digit - '0')), Qt::NoModifier, QString(QChar(digit)), autoRepeat);
     QSpontaneKeyEvent::setSpontaneous(event);
     return event;
 }
@@ -141,6 +140,8 @@ void TestKeyboardCalculator::typicalUse()
 
 void TestKeyboardCalculator::keySequences_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("label");
@@ -233,6 +234,7 @@ void TestKeyboardCalculator::keySequences_data()
     const QString huge = "1" + QString(200, '0');
     QTest::newRow("overflow") << huge + " KP* " + huge + " Enter" << huge << "=" << ""
                               << QStringList{"Floating point overflow"};
+    // clang-format on
 }
 
 void TestKeyboardCalculator::keySequences()
@@ -258,6 +260,8 @@ void TestKeyboardCalculator::keySequences()
 // box's own text is re-read at every release.
 void TestKeyboardCalculator::keysInFranc_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("franc");
     QTest::addColumn<QString>("edit");
@@ -284,6 +288,7 @@ void TestKeyboardCalculator::keysInFranc_data()
     QTest::newRow("keypad point giving a comma") << "Tab 1 KP, 5" << "1.5" << "0" << "" << none;
     // The check looks at the display; the point still goes into Franc.
     QTest::newRow("keypad point with a point in the display") << "1.5 Tab 2 KP. 5" << "2.5" << "" << "" << none;
+    // clang-format on
 }
 
 void TestKeyboardCalculator::keysInFranc()
@@ -360,8 +365,8 @@ void TestKeyboardCalculator::resetOnReturnFromHelp()
     QCOMPARE(fields.Operation(), 1);
     QCOMPARE(fields.ResultValue(), 7.0);
     QCOMPARE(fields.DisplayFormat(), std::string("#.##"));
-    for (double value : {fields.EditValue(), fields.Operand(), fields.EuroValue(),
-                         fields.FrancValue(), fields.TotalValue()})
+    for (double value :
+         {fields.EditValue(), fields.Operand(), fields.EuroValue(), fields.FrancValue(), fields.TotalValue()})
         QCOMPARE(value, 0.0);
 
     // The focus is back in the display, its "0" selected; the pending

@@ -49,7 +49,7 @@ void TestKeyboardModel::virtualKeys_data()
     QTest::addColumn<bool>("keypad");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("code");
-    QTest::addColumn<int>("character");  // -1 for none
+    QTest::addColumn<int>("character"); // -1 for none
 
     QTest::newRow("keypad *") << int(Qt::Key_Asterisk) << true << "*" << 106 << int('*');
     QTest::newRow("keypad +") << int(Qt::Key_Plus) << true << "+" << 107 << int('+');
@@ -129,8 +129,7 @@ void TestKeyboardModel::failedKeyDownSkipsOwnProcessing()
     // The character was queued before the handler failed: it still arrives.
     TypeQtKeys("5");
     QCOMPARE(franc.Text(), "125");
-    QCOMPARE(zelvar.TakeFailures(),
-             (std::vector<std::string>{"Floating point overflow", "Floating point overflow"}));
+    QCOMPARE(zelvar.TakeFailures(), (std::vector<std::string>{"Floating point overflow", "Floating point overflow"}));
     // The program goes on.
     franc.OnKeyDown = nullptr;
     TypeQtKeys("Left");
@@ -204,6 +203,8 @@ void TestKeyboardModel::autoRepeatGivesOneKeyUp()
 // A box's own editing once the handlers have let a key through.
 void TestKeyboardModel::textBoxEditing_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
@@ -217,6 +218,7 @@ void TestKeyboardModel::textBoxEditing_data()
     QTest::newRow("read-only box") << "Rendu" << "7 Back Del" << "";
     QTest::newRow("memo takes Enter") << "Memo2" << "Ctrl+A x Enter y" << "x\ny";
     QTest::newRow("memo ignores Escape") << "Memo1" << "Ctrl+A Esc" << "CE  :  Backspace\nC    :  Suppr\n=    :  Enter\n ";
+    // clang-format on
 }
 
 void TestKeyboardModel::textBoxEditing()
@@ -244,6 +246,8 @@ void TestKeyboardModel::textBoxEditing()
 // computation leaves the caret where it was.
 void TestKeyboardModel::upAndDownInABox_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("total");
     QTest::addColumn<int>("caret");
@@ -258,6 +262,7 @@ void TestKeyboardModel::upAndDownInABox_data()
     QTest::newRow("shift up selects") << "End Shift+Up Shift+Up" << "0" << 2 << "34" << "";
     QTest::newRow("shift down selects") << "Home Shift+Down" << "0" << 1 << "1" << "0";
     QTest::newRow("failed change keeps the caret") << "Home Down" << "12a" << 0 << "" << "";
+    // clang-format on
 }
 
 void TestKeyboardModel::upAndDownInABox()
@@ -287,6 +292,8 @@ void TestKeyboardModel::upAndDownInABox()
 // nothing selected, whichever box it goes to and wherever the focus is.
 void TestKeyboardModel::caretAfterWrittenText_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("box");
@@ -298,6 +305,7 @@ void TestKeyboardModel::caretAfterWrittenText_data()
     QTest::newRow("result") << "Edit" << "7 KP+ 8 Enter" << "Edit" << "15";
     QTest::newRow("long result") << "Edit" << "12345678 KP* 1000 Enter" << "Edit" << "12345678000";
     QTest::newRow("emptied display") << "Edit" << "7 KP+" << "Edit" << "";
+    // clang-format on
 }
 
 void TestKeyboardModel::caretAfterWrittenText()

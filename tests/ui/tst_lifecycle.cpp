@@ -7,8 +7,8 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -61,6 +61,8 @@ private slots:
 
 void TestLifecycle::waysToEnd_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<bool>("helpShown");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("keys");
@@ -88,6 +90,7 @@ void TestLifecycle::waysToEnd_data()
     QTest::newRow("Alt+Q in help memo") << true << "Aid.Memo1" << "Alt+Q" << false;
     QTest::newRow("Escape in help memo") << true << "Aid.Memo1" << "Esc" << false;
     QTest::newRow("Escape on help button") << true << "Aid.BitBtn1" << "Esc" << false;
+    // clang-format on
 }
 
 void TestLifecycle::waysToEnd()
@@ -101,7 +104,7 @@ void TestLifecycle::waysToEnd()
     if (helpShown) {
         zelvar.Help().Show();
         QVERIFY(WaitActive(zelvar.Help()));
-            }
+    }
     QWidget* control = Control(zelvar, focus);
     QVERIFY(control);
     control->activateWindow();
@@ -124,7 +127,7 @@ void TestLifecycle::quitRequestWaitsForQueuedMessages()
     Queued earlier;
     QCoreApplication::postEvent(&earlier, new QEvent(QEvent::User));
     zelvar.Main().BitBtn1->Click();
-    QVERIFY(!zelvar.Application().Terminated);  // the click only posts the request
+    QVERIFY(!zelvar.Application().Terminated); // the click only posts the request
     QApplication::processEvents();
     QVERIFY(!earlier.TerminatedWhenHandled);
     QVERIFY(zelvar.Application().Terminated);
@@ -164,8 +167,7 @@ void TestLifecycle::helpShownHiddenAndClosed()
     TypeQtKeys("Enter");
     QVERIFY(WaitActive(help));
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(help.pos(), QPoint(std::max(0, (desktop.width() - 401) / 2),
-                                std::max(0, (desktop.height() - 316) / 2)));
+    QCOMPARE(help.pos(), QPoint(std::max(0, (desktop.width() - 401) / 2), std::max(0, (desktop.height() - 316) / 2)));
     QCOMPARE(QApplication::focusWidget(), help.Memo1);
 
     // Moved, written in, hidden by its button: shown again as it was left.
@@ -197,6 +199,8 @@ void TestLifecycle::helpShownHiddenAndClosed()
 // window, whose amounts are reset.
 void TestLifecycle::qtShowAndHide_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("show");
     QTest::addColumn<QString>("hide");
 
@@ -204,6 +208,7 @@ void TestLifecycle::qtShowAndHide_data()
     QTest::newRow("show(), hide()") << "show()" << "hide()";
     QTest::newRow("setVisible") << "setVisible(true)" << "setVisible(false)";
     QTest::newRow("button click(), close()") << "click()" << "close()";
+    // clang-format on
 }
 
 void TestLifecycle::qtShowAndHide()
@@ -227,8 +232,7 @@ void TestLifecycle::qtShowAndHide()
         main.BitBtn2->click();
     QVERIFY(WaitActive(help));
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(help.pos(), QPoint(std::max(0, (desktop.width() - 401) / 2),
-                                std::max(0, (desktop.height() - 316) / 2)));
+    QCOMPARE(help.pos(), QPoint(std::max(0, (desktop.width() - 401) / 2), std::max(0, (desktop.height() - 316) / 2)));
     QCOMPARE(QApplication::focusWidget(), help.Memo1);
     QCOMPARE(main.Edit->Text(), "5");
 
@@ -286,6 +290,8 @@ void TestLifecycle::activation()
 
 void TestLifecycle::failureReportText_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
 
@@ -301,6 +307,7 @@ void TestLifecycle::failureReportText_data()
     QTest::newRow("ends in -") << "a-" << "a-";
     QTest::newRow("ends in an accent") << "zéro é" << "zéro é.";
     QTest::newRow("empty") << "" << "";
+    // clang-format on
 }
 
 void TestLifecycle::failureReportText()
@@ -405,11 +412,29 @@ void TestLifecycle::damagedDescriptionFails()
 
     // Only a label sizes itself; a box claiming to would keep its designed
     // height all the same, so the claim is refused.
-    static const TFormDesc sheet{"Sheet", "Feuille", 0, 0, 200, 100, TPosition::poDesigned, 0xFFFFFF,
-                                 {"MS Sans Serif", 11, clWindowText}, {nullptr, nullptr, nullptr}};
+    static const TFormDesc sheet{"Sheet",
+                                 "Feuille",
+                                 0,
+                                 0,
+                                 200,
+                                 100,
+                                 TPosition::poDesigned,
+                                 0xFFFFFF,
+                                 {"MS Sans Serif", 11, clWindowText},
+                                 {nullptr, nullptr, nullptr}};
     static const TControlDesc box[] = {
-        {"Box", TControlClass::Edit, 8, 8, 81, 24, 0xFFFFFF, {"MS Sans Serif", 15, clWindowText, true},
-         "", true, false, 0},
+        {"Box",
+         TControlClass::Edit,
+         8,
+         8,
+         81,
+         24,
+         0xFFFFFF,
+         {"MS Sans Serif", 15, clWindowText, true},
+         "",
+         true,
+         false,
+         0},
     };
     static const TSpeechDesc speech[] = {{"Box", "Montant", ""}};
     TForm form;

@@ -31,8 +31,7 @@ QString TextOf(const QWidget& widget)
 
 TForm& FormNamed(WindowFixture& zelvar, const QString& name)
 {
-    return name == QLatin1String("Aid") ? static_cast<TForm&>(zelvar.Help())
-                                        : static_cast<TForm&>(zelvar.Main());
+    return name == QLatin1String("Aid") ? static_cast<TForm&>(zelvar.Help()) : static_cast<TForm&>(zelvar.Main());
 }
 
 } // namespace
@@ -56,6 +55,8 @@ private slots:
 
 void TestMainWindow::windows_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("client");
@@ -66,6 +67,7 @@ void TestMainWindow::windows_data()
                              << QList<QSize>{{32, 32}};
     QTest::newRow("Aid") << "Aid" << "Aide" << QSize(393, 289) << "#D9C0A6"
                          << QList<QSize>{{16, 16}, {32, 32}, {48, 48}};
+    // clang-format on
 }
 
 void TestMainWindow::windows()
@@ -93,6 +95,8 @@ void TestMainWindow::windows()
 
 void TestMainWindow::controls_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
@@ -135,6 +139,7 @@ void TestMainWindow::controls_data()
                                << sans << 11 << false << "#000000" << QString() << false << 0;
     QTest::newRow("Aid.BitBtn1") << "Aid" << "BitBtn1" << QRect(24, 264, 81, 17) << "#D4D0C8"
                                  << sans << 11 << false << "#000000" << "" << false << 1;
+    // clang-format on
 }
 
 void TestMainWindow::controls()
@@ -156,10 +161,10 @@ void TestMainWindow::controls()
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
     const bool button = qobject_cast<QAbstractButton*>(control) != nullptr;
-    const auto fill = button ? QPalette::Button
-                             : qobject_cast<QLabel*>(control) ? QPalette::Window : QPalette::Base;
-    const auto ink = button ? QPalette::ButtonText
-                            : qobject_cast<QLabel*>(control) ? QPalette::WindowText : QPalette::Text;
+    const auto fill = button ? QPalette::Button : qobject_cast<QLabel*>(control) ? QPalette::Window : QPalette::Base;
+    const auto ink = button              ? QPalette::ButtonText
+        : qobject_cast<QLabel*>(control) ? QPalette::WindowText
+                                         : QPalette::Text;
     QCOMPARE(ColorName(*control, fill), background);
     QCOMPARE(ColorName(*control, ink), color);
     QCOMPARE(control->font().family(), face);
@@ -184,6 +189,8 @@ void TestMainWindow::controls()
 // close to the designed one for the substitute fonts.
 void TestMainWindow::autoSizedLabels_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("designed");
@@ -205,6 +212,7 @@ void TestMainWindow::autoSizedLabels_data()
                                 << "Dancing Script" << 19 << "#FFFF00" << "Zelvar";
     QTest::newRow("Aid.Label1") << "Aid" << "Label1" << QRect(256, 264, 124, 13) << "#FF0000"
                                 << "Liberation Sans" << 11 << "#FFFF00" << QString();
+    // clang-format on
 }
 
 void TestMainWindow::autoSizedLabels()
@@ -226,8 +234,7 @@ void TestMainWindow::autoSizedLabels()
     if (face != "Dancing Script") {
         QVERIFY2(qAbs(label->width() - designed.width()) <= designed.width() / 4 + 3,
                  qPrintable(QString::number(label->width())));
-        QVERIFY2(qAbs(label->height() - designed.height()) <= 6,
-                 qPrintable(QString::number(label->height())));
+        QVERIFY2(qAbs(label->height() - designed.height()) <= 6, qPrintable(QString::number(label->height())));
     }
     QVERIFY(label->autoFillBackground());
     QCOMPARE(ColorName(*label, QPalette::Window), background);
@@ -281,6 +288,8 @@ void TestMainWindow::buttons()
 
 void TestMainWindow::glyphs_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QSize>("size");
@@ -289,6 +298,7 @@ void TestMainWindow::glyphs_data()
     QTest::newRow("Quitter") << "Calckey" << "BitBtn1" << QSize(18, 18) << ":/glyph-cancel";
     QTest::newRow("Aide") << "Calckey" << "BitBtn2" << QSize(18, 18) << ":/glyph-help";
     QTest::newRow("Retour") << "Aid" << "BitBtn1" << QSize(16, 16) << ":/glyph-back";
+    // clang-format on
 }
 
 // A glyph keeps its designed size, and a screen of twice the density gets
@@ -317,7 +327,7 @@ void TestMainWindow::glyphs()
 void TestMainWindow::tabCycle()
 {
     WindowFixture zelvar;
-    const QStringList order = {"Edit", "Franc", "Total", "Euro", "BitBtn1", "BitBtn2",
+    const QStringList order = {"Edit",  "Franc", "Total", "Euro",  "BitBtn1", "BitBtn2",
                                "Memo1", "Rendu", "Memo2", "Memo3", "Edit"};
     QCOMPARE(QApplication::focusWidget()->objectName(), "Edit");
     for (const QString& name : order.mid(1)) {

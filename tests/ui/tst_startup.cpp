@@ -38,8 +38,9 @@ void TestStartup::damagedWindowStopsTheStart()
         if (!box || !box->isVisible())
             return;
         reader.stop();
-        seen = Seen{box->windowTitle(), box->text(), box->textFormat(), box->icon(), box->standardButtons(),
-                    Calckey && Calckey->isVisible()};
+        seen = Seen{box->windowTitle(),     box->text(),
+                    box->textFormat(),      box->icon(),
+                    box->standardButtons(), Calckey && Calckey->isVisible()};
         box->button(QMessageBox::Ok)->click();
     });
     reader.start();

@@ -66,8 +66,7 @@ void TestTextFits::labels()
     TLabel& label = *zelvar.Main().Label1;
     label.SetCaption(caption.toStdString());
     const QRect needed = label.fontMetrics().boundingRect(caption);
-    QVERIFY2(needed.width() <= label.width() && label.fontMetrics().height() <= label.height(),
-             qPrintable(caption));
+    QVERIFY2(needed.width() <= label.width() && label.fontMetrics().height() <= label.height(), qPrintable(caption));
     // Those that size themselves do take their text's size.
     for (TLabel* autoSized : zelvar.Main().findChildren<TLabel*>() + zelvar.Help().findChildren<TLabel*>()) {
         if (!autoSized->AutoSize)
@@ -79,6 +78,8 @@ void TestTextFits::labels()
 
 void TestTextFits::boxes_data()
 {
+    // One row a line, as a table.
+    // clang-format off
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
@@ -87,6 +88,7 @@ void TestTextFits::boxes_data()
     QTest::newRow("euros") << "Tab 10000 Right" << "Euro" << "1524.49";
     QTest::newRow("francs") << "Tab:Euro 1000 Left" << "Franc" << "6559.57";
     QTest::newRow("change") << "Tab 1000 Right Tab 5000 Down" << "Rendu" << "609.8";
+    // clang-format on
 }
 
 void TestTextFits::boxes()
@@ -100,8 +102,9 @@ void TestTextFits::boxes()
     auto* edit = zelvar.Main().findChild<TEdit*>(box);
     QVERIFY(edit);
     QCOMPARE(edit->text(), text);
-    QVERIFY2(edit->fontMetrics().horizontalAdvance(text) <= TextRoom(*edit),
-             qPrintable(QString("%1 wide, room %2").arg(edit->fontMetrics().horizontalAdvance(text)).arg(TextRoom(*edit))));
+    QVERIFY2(
+        edit->fontMetrics().horizontalAdvance(text) <= TextRoom(*edit),
+        qPrintable(QString("%1 wide, room %2").arg(edit->fontMetrics().horizontalAdvance(text)).arg(TextRoom(*edit))));
 }
 
 // A wrapped line would break a legend or the help text in two.
@@ -110,8 +113,8 @@ void TestTextFits::memoLinesUnwrapped()
     WindowFixture zelvar;
     zelvar.Help().Show();
     QApplication::processEvents();
-    for (QPlainTextEdit* memo : zelvar.Main().findChildren<QPlainTextEdit*>()
-                                    + zelvar.Help().findChildren<QPlainTextEdit*>()) {
+    for (QPlainTextEdit* memo :
+         zelvar.Main().findChildren<QPlainTextEdit*>() + zelvar.Help().findChildren<QPlainTextEdit*>()) {
         const QTextDocument& text = *memo->document();
         for (QTextBlock line = text.begin(); line.isValid(); line = line.next())
             QVERIFY2(!line.layout() || line.layout()->lineCount() <= 1,

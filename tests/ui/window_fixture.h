@@ -26,8 +26,7 @@
 
 // QTEST_MAIN with the program's process settings made first, before Qt
 // Test makes the QApplication, as the program makes them.
-#define ZELVAR_TEST_MAIN(TestObject) \
-    QTEST_MAIN_WRAPPER(TestObject, zelvar::PrepareProcess(); QTEST_MAIN_SETUP())
+#define ZELVAR_TEST_MAIN(TestObject) QTEST_MAIN_WRAPPER(TestObject, zelvar::PrepareProcess(); QTEST_MAIN_SETUP())
 
 namespace QTest {
 template <>
@@ -72,22 +71,24 @@ private:
 // stayed active, seen so at every look, for a while. One bound covers it all.
 inline bool WaitActive(QWidget& window)
 {
-    constexpr int Bound = 10000;   // ms
-    constexpr int Settled = 100;   // ms, on X
+    constexpr int Bound = 10000; // ms
+    constexpr int Settled = 100; // ms, on X
     const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    QElapsedTimer activeFor;  // since when the window has been seen active
-    return QTest::qWaitFor([&] {
-        const QWindow* handle = window.windowHandle();
-        if (QApplication::activeWindow() != &window || !handle || !handle->isExposed()) {
-            activeFor.invalidate();
-            return false;
-        }
-        if (!x11)
-            return true;
-        if (!activeFor.isValid())
-            activeFor.start();
-        return activeFor.elapsed() >= Settled;
-    }, Bound);
+    QElapsedTimer activeFor; // since when the window has been seen active
+    return QTest::qWaitFor(
+        [&] {
+            const QWindow* handle = window.windowHandle();
+            if (QApplication::activeWindow() != &window || !handle || !handle->isExposed()) {
+                activeFor.invalidate();
+                return false;
+            }
+            if (!x11)
+                return true;
+            if (!activeFor.isValid())
+                activeFor.start();
+            return activeFor.elapsed() >= Settled;
+        },
+        Bound);
 }
 
 class WindowFixture;
@@ -111,9 +112,7 @@ public:
         // mapped under it would draw the focus by the pointer's entering.
         QCursor::setPos(0, 0);
         App = std::make_unique<TApplication>();
-        App->OnException = [this](const std::exception& failure) {
-            Failures.push_back(FailureMessage(failure));
-        };
+        App->OnException = [this](const std::exception& failure) { Failures.push_back(FailureMessage(failure)); };
         if (!zelvar::StartApplication(*App))
             qFatal("Zelvar did not start: %s", Failures.back().c_str());
         if (show)
