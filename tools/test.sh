@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Zelvar developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds Zelvar with its tests and runs every one of them: headless (the
+# Checks the sources' formatting, builds Zelvar with its tests and runs
+# every one of them: headless (the
 # offscreen platform), then the window suites again and the desktop suite on
 # a private X server under each of five window managers (openbox, xfwm4,
 # metacity, mutter, kwin_x11); the headless tests again in the Release
@@ -13,6 +14,7 @@ source "$ZELVAR_ROOT/tools/xserver.sh"
 
 # shellcheck disable=SC2046  # one package a word
 zelvar_install_missing xvfb xdotool x11-utils $(zelvar_wm_packages "${ZELVAR_WINDOW_MANAGERS[@]}")
+bash "$ZELVAR_ROOT/tools/format.sh" --check
 build="$ZELVAR_ROOT/build-tests"
 zelvar_configure "$build" -DBUILD_TESTING=ON -DZELVAR_WERROR=ON
 cmake --build "$build" -j"$(nproc)"
