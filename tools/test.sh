@@ -2,13 +2,13 @@
 # SPDX-FileCopyrightText: The Zelvar developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the sources' formatting, builds Zelvar with its tests and runs
-# every one of them: headless (the
-# offscreen platform), then the window suites again and the desktop suite on
-# a private X server under each of five window managers (openbox, xfwm4,
-# metacity, mutter, kwin_x11); the headless tests again in the Release
-# build; fuzzes the amount texts for a minute; the headless tests again
-# built with the address and undefined-behaviour sanitizers (leaks checked
-# at exit); last, the install and the Debian package.
+# every one of them: headless (the offscreen platform), then the window
+# suites again and the desktop suite on a private X server under each of
+# five window managers (openbox, xfwm4, metacity, mutter, kwin_x11); the
+# headless tests again in the Release build; fuzzes the amount texts for a
+# minute; the headless tests again built with the address and
+# undefined-behaviour sanitizers (leaks checked at exit); last, the install
+# and the Debian package.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
