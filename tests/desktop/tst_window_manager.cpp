@@ -5,6 +5,8 @@
 // and closed by requests a task bar or a pager sends, never by the
 // program's own methods; what the manager then holds is read back from the
 // X server.
+#include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -89,6 +91,10 @@ private slots:
     void minimisingTheProgram();
     void helpClosedByWindowManager_data();
     void helpClosedByWindowManager();
+    void altF4_data();
+    void altF4();
+    void failureReport_data();
+    void failureReport();
     void designedPlaces();
     void placesKept_data();
     void placesKept();
@@ -280,6 +286,104 @@ void TestWindowManager::helpClosedByWindowManager()
         QTRY_COMPARE(zelvar.Activations.Count, activations + 1);
         QCOMPARE(main.Edit->Text(), "0");
         QVERIFY(!zelvar.Application().Terminated);
+    });
+}
+
+// Alt+F4, which the window manager takes: on the main window it ends the
+// program; on the help window it only hides it, and the main window is
+// active again, its amounts reset.
+void TestWindowManager::altF4_data()
+{
+    QTest::addColumn<bool>("onHelp");
+
+    QTest::newRow("main window") << false;
+    QTest::newRow("help window") << true;
+}
+
+void TestWindowManager::altF4()
+{
+    QFETCH(bool, onHelp);
+    Desktop zelvar;
+    zelvar.Run([&] {
+        TCalckey& main = zelvar.Main();
+        TAid& help = zelvar.Help();
+        QVERIFY(zelvar.ShowHelp());
+        if (!onHelp) {
+            Activate(Id(main));
+            QVERIFY(WaitActive(main));
+        }
+        QTRY_COMPARE(ActiveWindow(), Id(onHelp ? static_cast<QWidget&>(help) : main));
+        const int activations = zelvar.Activations.Count;
+        main.Edit->SetText("5");
+        xdesktop::TypeKeys({"alt+F4"});
+        if (!onHelp) {
+            QTRY_VERIFY(zelvar.Application().Terminated);
+            return;
+        }
+        QTRY_VERIFY(!help.isVisible());
+        QTRY_VERIFY(!Viewable(Id(help)));
+        QVERIFY(WaitActive(main));
+        QTRY_COMPARE(ActiveWindow(), Id(main));
+        QCOMPARE(zelvar.Activations.Count, activations + 1);
+        QCOMPARE(main.Edit->Text(), "0");
+        QVERIFY(!zelvar.Application().Terminated);
+    });
+}
+
+// A failure in the main window, the help window open or not: the report's
+// box takes the focus, and when it is closed the main window is active
+// again with the control that had the focus, nothing reset, whatever
+// window the window manager would have picked.
+void TestWindowManager::failureReport_data()
+{
+    QTest::addColumn<bool>("helpOpen");
+
+    QTest::newRow("main window alone") << false;
+    QTest::newRow("help window open") << true;
+}
+
+void TestWindowManager::failureReport()
+{
+    QFETCH(bool, helpOpen);
+    Desktop zelvar;
+    zelvar.Run([&] {
+        TCalckey& main = zelvar.Main();
+        TAid& help = zelvar.Help();
+        if (helpOpen) {
+            QVERIFY(zelvar.ShowHelp());
+            Activate(Id(main));
+            QVERIFY(WaitActive(main));
+        }
+        const int activations = zelvar.Activations.Count;
+        zelvar.Application().OnException = nullptr;
+        QStringList shown;
+        QPointer<QMessageBox> closed;
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == closed || QApplication::activeWindow() != box || ActiveWindow() != Id(*box))
+                return;
+            closed = box;
+            shown << box->text();
+            xdesktop::TypeKeys({"Return"});
+        });
+        closer.start();
+
+        main.Edit->setFocus();
+        main.Franc->SetText("12a");
+        xdesktop::TypeKeys({"1"});
+        QTRY_COMPARE(shown, QStringList{"'12a' is not a valid floating point value."});
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        closer.stop();
+        QTRY_COMPARE(ActiveWindow(), Id(main));
+        QVERIFY(WaitActive(main));
+        QCOMPARE(ActiveWindow(), Id(main));
+        QCOMPARE(QApplication::focusWidget(), main.Edit);
+        QCOMPARE(zelvar.Activations.Count, activations);
+        QCOMPARE(main.Edit->Text(), "1");
+        QCOMPARE(help.isVisible(), helpOpen);
+        QCOMPARE(Viewable(Id(help)), helpOpen);
     });
 }
 
