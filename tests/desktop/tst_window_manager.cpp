@@ -220,7 +220,12 @@ void TestWindowManager::minimisingTheProgram()
         // A compositing window manager may keep a minimised window mapped,
         // out of sight.
         QTRY_VERIFY(main.isMinimized());
-        QTRY_COMPARE(TaskBarEntries(QCoreApplication::applicationPid()), std::vector<XWindow>{Id(main)});
+        // The window manager drops the withdrawn help window from its list in
+        // its own time, slow on a busy machine.
+        const auto onlyMain = [&] {
+            return TaskBarEntries(QCoreApplication::applicationPid()) == std::vector<XWindow>{Id(main)};
+        };
+        QVERIFY(QTest::qWaitFor(onlyMain, 15000));
 
         Activate(Id(main));
         QTRY_VERIFY(!Iconic(Id(main)));
@@ -315,7 +320,7 @@ void TestWindowManager::altF4()
         QTRY_COMPARE(ActiveWindow(), Id(onHelp ? static_cast<QWidget&>(help) : main));
         const int activations = zelvar.Activations.Count;
         main.Edit->SetText("5");
-        xdesktop::TypeKeys({"alt+F4"});
+        xdesktop::TypeXKeys({"alt+F4"});
         if (!onHelp) {
             QTRY_VERIFY(zelvar.Application().Terminated);
             return;
@@ -366,13 +371,13 @@ void TestWindowManager::failureReport()
                 return;
             closed = box;
             shown << box->text();
-            xdesktop::TypeKeys({"Return"});
+            xdesktop::TypeXKeys({"Return"});
         });
         closer.start();
 
         main.Edit->setFocus();
         main.Franc->SetText("12a");
-        xdesktop::TypeKeys({"1"});
+        xdesktop::TypeXKeys({"1"});
         QTRY_COMPARE(shown, QStringList{"'12a' is not a valid floating point value."});
         QTRY_VERIFY(!QApplication::activeModalWidget());
         closer.stop();
