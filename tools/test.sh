@@ -23,15 +23,29 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeou
 # The desktop as users have it: an X server, a window manager, xcb; under
 # each window manager in turn, each on an X server of its own. All five run
 # before a failure stops the script, so that one run shows every one that
-# fails.
+# fails. A window manager that itself ends during the run (mutter can die on
+# an X error of its own when a test's window goes away under it) leaves the
+# windows unmanaged; that run is made once more on a fresh server. A failure
+# with the window manager still running counts at once.
 trap zelvar_stop_x EXIT
 failed_under=()
 for wm in "${ZELVAR_WINDOW_MANAGERS[@]}"; do
-    echo "Window and desktop suites under $wm"
-    zelvar_start_x --wm "$wm"
-    ZELVAR_REQUIRE_X=1 QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11 \
-        || failed_under+=("$wm")
-    zelvar_stop_x
+    for attempt in 1 2; do
+        echo "Window and desktop suites under $wm"
+        zelvar_start_x --wm "$wm"
+        if ZELVAR_REQUIRE_X=1 QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11; then
+            zelvar_stop_x
+            break
+        fi
+        if kill -0 "$ZELVAR_WM_PID" 2>/dev/null || ((attempt == 2)); then
+            failed_under+=("$wm")
+            zelvar_stop_x
+            break
+        fi
+        echo "$wm ended during the run; what it said:"
+        cat "$ZELVAR_X_HOME/wm.log"
+        zelvar_stop_x
+    done
 done
 if ((${#failed_under[@]})); then
     echo "The window or desktop suites failed under: ${failed_under[*]}" >&2
