@@ -117,10 +117,28 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Expose && FrameToLearn && watched == windowHandle() && windowHandle()->isExposed()) {
         FrameToLearn = false;
-        QMoveEvent moved(windowHandle()->position(), windowHandle()->position());
-        QCoreApplication::sendEvent(windowHandle(), &moved);
+        LearnFrame();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The window manager may draw the frame, or change it, after the window is
+// on screen: the copy is taken again each time, once Qt has heard of it.
+bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    if (FrameExtentsChanged(eventType, message))
+        QMetaObject::invokeMethod(this, &TForm::LearnFrame, Qt::QueuedConnection);
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void TForm::LearnFrame()
+{
+    // A hidden window keeps the place it was given until it is shown.
+    QWindow* handle = windowHandle();
+    if (handle && handle->isVisible()) {
+        QMoveEvent moved(handle->position(), handle->position());
+        QCoreApplication::sendEvent(handle, &moved);
+    }
 }
 
 void TForm::Withdraw()

@@ -54,6 +54,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -68,6 +69,7 @@ private:
     void ReturnToMainForm();
     void Map(bool activate);
     void Place();
+    void LearnFrame();
     void Withdraw();
     void HideOtherForms();
     void ShowOtherForms();

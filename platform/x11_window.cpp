@@ -3,6 +3,7 @@
 
 #include "x11_window.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -85,4 +86,27 @@ bool Iconic(QWidget& window)
         && *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == IconicState;
     std::free(reply);
     return iconic;
+}
+
+bool HasKeyboardFocus(QWidget& window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created))
+        return false;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool focused = reply && reply->focus == xcb_window_t(window.winId());
+    std::free(reply);
+    return focused;
+}
+
+bool FrameExtentsChanged(const QByteArray& eventType, void* message)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    static const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+    return reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == extents;
 }

@@ -4,6 +4,7 @@
 // What Qt offers no call for on an X11 desktop.
 #pragma once
 
+class QByteArray;
 class QWidget;
 
 // Keeps a top-level window out of the task bar, the pager and the window
@@ -21,3 +22,12 @@ void NoFocusOnMap(QWidget& window, bool noFocus);
 // does from the moment it starts minimising it, before the program hears
 // of it. False off X11.
 bool Iconic(QWidget& window);
+
+// True when the X server's keyboard focus is in the window. False off X11.
+bool HasKeyboardFocus(QWidget& window);
+
+// True when a native event of the window system tells that the window
+// manager has set or changed the frame it draws around one of our windows
+// (_NET_FRAME_EXTENTS). Qt reads the new frame when next asked, but tells
+// the widget nothing.
+bool FrameExtentsChanged(const QByteArray& eventType, void* message);
