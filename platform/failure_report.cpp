@@ -6,8 +6,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QWindow>
+
+#include <memory>
 
 #include "errors.h"
+#include "x11_window.h"
 
 std::string FailureMessage(const std::exception& failure)
 {
@@ -22,6 +26,27 @@ std::string FailureReportText(const std::string& message)
         return message + ".";
     return message;
 }
+
+namespace {
+
+// Qt takes its own request to activate a window for the activation itself.
+// The box, so taken for active, may be closed before a busy window manager
+// ever focused it; Qt then waits for the keyboard to come back to the window
+// below, which it never left, and at length declares no window active. At
+// that moment the window is activated again if it has the keyboard.
+void KeepActive(const QPointer<QWidget>& window)
+{
+    auto watch = std::make_shared<QMetaObject::Connection>();
+    *watch = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, window, [window, watch](QWindow* focused) {
+        if (focused)
+            return;
+        QObject::disconnect(*watch);
+        if (window && window->isVisible() && HasKeyboardFocus(*window))
+            window->activateWindow();
+    });
+}
+
+} // namespace
 
 void ShowFailureReport(const std::string& title, const std::string& message)
 {
@@ -38,6 +63,8 @@ void ShowFailureReport(const std::string& title, const std::string& message)
     // had it, whatever the window manager would pick.
     const QPointer<QWidget> active = QApplication::activeWindow();
     box.exec();
-    if (active && active->isVisible())
+    if (active && active->isVisible()) {
         active->activateWindow();
+        KeepActive(active);
+    }
 }
