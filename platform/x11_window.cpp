@@ -101,11 +101,13 @@ bool HasKeyboardFocus(QWidget& window)
 
 bool FrameExtentsChanged(const QByteArray& eventType, void* message)
 {
-    xcb_connection_t* c = Connection();
-    if (!c || eventType != "xcb_generic_event_t")
+    if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    xcb_connection_t* c = Connection();
+    if (!c)
         return false;
     static const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
     return reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == extents;
