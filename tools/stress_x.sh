@@ -4,7 +4,11 @@
 # Runs the window suites and the desktop suite (CTest label x11) N times in
 # a row under one window manager, each run on a fresh private X server,
 # while every core is kept busy: a wait that holds only on an idle machine
-# shows here. Stops at the first failing run and keeps its output.
+# shows here. Stops at the first failing run and keeps its output. A run in
+# which the window manager itself ended (metacity and mutter can die of an
+# X error of their own as a test's window goes away) is reported and made
+# once more on a fresh server, as tools/test.sh does; a second such end in
+# the same run counts as its failure.
 #
 #   bash tools/stress_x.sh [--idle] WM N [BUILD_DIR [CTEST_OPTIONS...]]
 #
@@ -64,6 +68,8 @@ fi
 log="$build/stress-$wm.log"
 passed=0
 failed_at=""
+wm_ended=0
+retried=""
 started=$SECONDS
 for ((run = 1; run <= runs; ++run)); do
     begun=$SECONDS
@@ -74,6 +80,14 @@ for ((run = 1; run <= runs; ++run)); do
     elif ZELVAR_REQUIRE_X=1 QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11 "$@" >"$log" 2>&1; then
         passed=$((passed + 1))
         echo "stress_x: $wm run $run of $runs passed ($((SECONDS - begun)) s)"
+    elif ! kill -0 "$ZELVAR_WM_PID" 2>/dev/null && [ "$retried" != "$run" ]; then
+        retried=$run
+        wm_ended=$((wm_ended + 1))
+        echo "stress_x: $wm run $run of $runs: $wm itself ended during the run; the run is made once more. What it said:"
+        cat "$ZELVAR_X_HOME/wm.log"
+        zelvar_stop_x
+        run=$((run - 1))
+        continue
     else
         failed_at=$run
         # The window manager's side too: a crash or a complaint of its own.
@@ -90,5 +104,5 @@ for ((run = 1; run <= runs; ++run)); do
 done
 
 mode=$( ((load)) && echo "cores busy" || echo "idle")
-echo "stress_x: $wm, $mode: $passed of $runs runs passed${failed_at:+, run $failed_at failed (output kept in $log)}, $((SECONDS - started)) s"
+echo "stress_x: $wm, $mode: $passed of $runs runs passed${failed_at:+, run $failed_at failed (output kept in $log)}, $wm ended by itself in $wm_ended runs made again, $((SECONDS - started)) s"
 [ -z "$failed_at" ]
