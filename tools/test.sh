@@ -23,10 +23,10 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeou
 # The desktop as users have it: an X server, a window manager, xcb; under
 # each window manager in turn, each on an X server of its own. All five run
 # before a failure stops the script, so that one run shows every one that
-# fails. A window manager that itself ends during the run (mutter can die on
-# an X error of its own when a test's window goes away under it) leaves the
-# windows unmanaged; that run is made once more on a fresh server. A failure
-# with the window manager still running counts at once.
+# fails. A window manager that itself ends during the run (mutter and
+# metacity can die on an X error of their own as a test's windows come and
+# go) leaves the windows unmanaged; that run is made once more on a fresh
+# server. A failure with the window manager still running counts at once.
 trap zelvar_stop_x EXIT
 failed_under=()
 for wm in "${ZELVAR_WINDOW_MANAGERS[@]}"; do
