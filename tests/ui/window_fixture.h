@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QTest>
@@ -75,7 +76,7 @@ inline bool WaitActive(QWidget& window)
     constexpr int Settled = 100; // ms, on X
     const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
     QElapsedTimer activeFor; // since when the window has been seen active
-    return QTest::qWaitFor(
+    const bool active = QTest::qWaitFor(
         [&] {
             const QWindow* handle = window.windowHandle();
             if (QApplication::activeWindow() != &window || !handle || !handle->isExposed()) {
@@ -89,6 +90,12 @@ inline bool WaitActive(QWidget& window)
             return activeFor.elapsed() >= Settled;
         },
         Bound);
+    // What held the activation instead tells which side lost track of it.
+    if (!active)
+        qWarning() << "WaitActive:" << &window << "not active; active:" << QApplication::activeWindow()
+                   << "modal:" << QApplication::activeModalWidget()
+                   << "focus window:" << QGuiApplication::focusWindow();
+    return active;
 }
 
 class WindowFixture;
