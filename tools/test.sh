@@ -25,19 +25,20 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeou
 # before a failure stops the script, so that one run shows every one that
 # fails. A window manager that itself ends during the run (mutter and
 # metacity can die on an X error of their own as a test's windows come and
-# go) leaves the windows unmanaged; that run is made once more on a fresh
-# server. A failure with the window manager still running counts at once.
+# go) leaves the windows unmanaged; that run is made again on a fresh server,
+# twice at most. A failure with the window manager still running counts at
+# once.
 trap zelvar_stop_x EXIT
 failed_under=()
 for wm in "${ZELVAR_WINDOW_MANAGERS[@]}"; do
-    for attempt in 1 2; do
+    for attempt in 1 2 3; do
         echo "Window and desktop suites under $wm"
         zelvar_start_x --wm "$wm"
         if ZELVAR_REQUIRE_X=1 QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11; then
             zelvar_stop_x
             break
         fi
-        if kill -0 "$ZELVAR_WM_PID" 2>/dev/null || ((attempt == 2)); then
+        if kill -0 "$ZELVAR_WM_PID" 2>/dev/null || ((attempt == 3)); then
             failed_under+=("$wm")
             zelvar_stop_x
             break
