@@ -134,7 +134,7 @@ bool ShowHelp(const Program& zelvar, XWindow& main, XWindow& help)
     // busy machine, would take the focus back from the window the test
     // activates next: the help window must also have kept the keys a while.
     QElapsedTimer heldFor;
-    return QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
             help = 0;
             for (XWindow window : WindowsOf(zelvar.Pid()))
@@ -149,6 +149,10 @@ bool ShowHelp(const Program& zelvar, XWindow& main, XWindow& help)
             return heldFor.elapsed() >= 100;
         },
         10000);
+    if (!shown)
+        qWarning("help window 0x%x, viewable: %d; %s", help, help && Viewable(help),
+                 qPrintable(Whereabouts(main, help)));
+    return shown;
 }
 
 // The value of a key in the menu entry's [Desktop Entry] group, or none.
