@@ -10,35 +10,14 @@
 #include "application.h"
 #include "calckey.h"
 #include "description.h"
+#include "test_sheets.h"
 
 class TDamaged : public TForm {
 public:
     TDamaged()
     {
-        static const TFormDesc sheet{"Damaged",
-                                     "Abîmée",
-                                     0,
-                                     0,
-                                     200,
-                                     100,
-                                     TPosition::poDesigned,
-                                     0xFFFFFF,
-                                     {"MS Sans Serif", 11, clWindowText},
-                                     {nullptr, nullptr, nullptr}};
-        static const TControlDesc box[] = {
-            {"<b>Box</b>",
-             TControlClass::Edit,
-             8,
-             8,
-             81,
-             24,
-             0xFFFFFF,
-             {"MS Sans Serif", 15, clWindowText, true},
-             "",
-             true,
-             false,
-             0},
-        };
+        static const TFormDesc sheet = TestSheet("Damaged", "Abîmée");
+        static const TControlDesc box[] = {SelfSizingBox("<b>Box</b>")};
         static const TSpeechDesc speech[] = {{"<b>Box</b>", "Montant", ""}};
         BuildForm(*this, sheet, box, speech);
     }

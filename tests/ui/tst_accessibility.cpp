@@ -13,6 +13,7 @@
 
 #include "description.h"
 #include "key_script.h"
+#include "test_sheets.h"
 #include "window_fixture.h"
 
 namespace {
@@ -225,16 +226,7 @@ void TestAccessibility::damagedSpeech()
     QFETCH(QList<TSpeechDesc>, speech);
     QFETCH(QString, complaint);
 
-    static const TFormDesc sheet{"Sheet",
-                                 "Feuille",
-                                 0,
-                                 0,
-                                 200,
-                                 100,
-                                 TPosition::poDesigned,
-                                 0xFFFFFF,
-                                 {"MS Sans Serif", 11, clWindowText},
-                                 {nullptr, nullptr, nullptr}};
+    static const TFormDesc sheet = TestSheet("Sheet", "Feuille");
     static const TControlDesc controls[] = {
         {"Caption", TControlClass::Label, 8, 8, 40, 13, 0xFFFFFF, {"MS Sans Serif", 11, clWindowText}, "Prix", true},
         {"Box", TControlClass::Edit, 8, 24, 80, 24, 0xFFFFFF, {"MS Sans Serif", 11, clWindowText}, "", false, false, 0},

@@ -15,6 +15,7 @@
 #include "description.h"
 #include "failure_report.h"
 #include "key_script.h"
+#include "test_sheets.h"
 #include "window_fixture.h"
 
 namespace {
@@ -412,30 +413,8 @@ void TestLifecycle::damagedDescriptionFails()
 
     // Only a label sizes itself; a box claiming to would keep its designed
     // height all the same, so the claim is refused.
-    static const TFormDesc sheet{"Sheet",
-                                 "Feuille",
-                                 0,
-                                 0,
-                                 200,
-                                 100,
-                                 TPosition::poDesigned,
-                                 0xFFFFFF,
-                                 {"MS Sans Serif", 11, clWindowText},
-                                 {nullptr, nullptr, nullptr}};
-    static const TControlDesc box[] = {
-        {"Box",
-         TControlClass::Edit,
-         8,
-         8,
-         81,
-         24,
-         0xFFFFFF,
-         {"MS Sans Serif", 15, clWindowText, true},
-         "",
-         true,
-         false,
-         0},
-    };
+    static const TFormDesc sheet = TestSheet("Sheet", "Feuille");
+    static const TControlDesc box[] = {SelfSizingBox("Box")};
     static const TSpeechDesc speech[] = {{"Box", "Montant", ""}};
     TForm form;
     QVERIFY_THROWS_EXCEPTION(std::logic_error, BuildForm(form, sheet, box, speech));
