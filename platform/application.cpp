@@ -31,10 +31,16 @@ const QEvent::Type QuitRequestEvent = QEvent::Type(QEvent::registerEventType());
 TApplication::TApplication() : Keyboard(std::make_unique<KeyboardModel>())
 {
     Application = this;
+    // The user's first key or click ends restoring; installed after the
+    // keyboard model's filter, this one sees each event first.
+    qApp->installEventFilter(this);
+    RestoreWatch.setInterval(25);
+    connect(&RestoreWatch, &QTimer::timeout, this, &TApplication::WatchRestoring);
 }
 
 TApplication::~TApplication()
 {
+    qApp->removeEventFilter(this);
     DestroyForms();
     if (Application == this)
         Application = nullptr;
@@ -60,11 +66,11 @@ void TApplication::DestroyForms()
     for (TForm* form : std::views::reverse(Forms))
         delete form;
     Forms.clear();
-    EndRestoring();
+    HiddenWithMain.clear();
+    SetPhase(restore_rule::TPhase::OnScreen);
     MainForm = nullptr;
     LastActiveForm = nullptr;
     LastActiveOnScreen = nullptr;
-    ActiveAtMinimize = nullptr;
 }
 
 int TApplication::Run()
@@ -129,21 +135,24 @@ void TApplication::HandleException(const std::exception& failure)
 
 void TApplication::FormActivated(TForm* form)
 {
-    // Minimised, or being restored, the program takes back its windows:
-    // whatever the window manager focuses meanwhile is none of the user's
-    // doing, and the activation goes back where the user left it.
-    if (RestoringTo && form != RestoringTo)
-        RestoringTo->activateWindow();
-    else if (RestoringTo)
-        EndRestoringWhenDone();
-    if (RestoringTo || ActiveAtMinimize)
-        return;
-    // A window the window manager focuses while it takes the main window
-    // off the screen was not the user's choice.
-    if (form->IsMainForm() || OnScreen(MainForm))
+    using namespace restore_rule;
+    const TDecision decision = Decide({
+        .Phase = CurrentPhase,
+        .HasReturnForm = ReturnTo != nullptr,
+        .IsReturnForm = form == ReturnTo,
+        .IsMainForm = form->IsMainForm(),
+        .WasLastActive = form == LastActiveForm,
+        .MainOnScreen = OnScreen(MainForm),
+    });
+    if (decision.ReturnHere)
         LastActiveOnScreen = form;
-    if (form == LastActiveForm)
-        return;
+    switch (decision.Meaning) {
+    case TMeaning::SendBack: ReturnTo->activateWindow(); return;
+    case TMeaning::Nothing:
+    case TMeaning::Ignored:
+    case TMeaning::Returned: return;
+    case TMeaning::OnActivate: break;
+    }
     LastActiveForm = form;
     if (form->OnActivate)
         Guard([form] { form->OnActivate(form); });
@@ -153,59 +162,92 @@ void TApplication::FormActivated(TForm* form)
         edit->selectAll();
 }
 
+void TApplication::MainFormMinimized()
+{
+    SetPhase(restore_rule::TPhase::Minimized, LastActiveOnScreen);
+    for (TForm* form : Forms) {
+        if (form != MainForm && form->isVisible()) {
+            HiddenWithMain.push_back({form, form->isMinimized()});
+            form->Withdraw();
+        }
+    }
+}
+
+void TApplication::MainFormRestored()
+{
+    const std::vector<THidden> hidden = std::exchange(HiddenWithMain, {});
+    // Minimised before it was ever active, the program has nothing to go
+    // back to: its first activation is an ordinary one.
+    TForm* target = ReturnTo;
+    if (target) {
+        LastActiveForm = target;
+        LastActiveOnScreen = target;
+        SetPhase(restore_rule::TPhase::Restoring, target);
+    } else {
+        SetPhase(restore_rule::TPhase::OnScreen);
+    }
+    for (const THidden& form : hidden)
+        form.Form->Map(false);
+    TForm* active = target ? target : MainForm;
+    if (active && active->isVisible())
+        active->Map(true);
+}
+
+void TApplication::SetPhase(restore_rule::TPhase next, TForm* returnTo)
+{
+    CurrentPhase = next;
+    ReturnTo = next == restore_rule::TPhase::OnScreen ? nullptr : returnTo;
+    if (next == restore_rule::TPhase::Restoring) {
+        RestoreClock.start();
+        HeldSince.invalidate();
+        UserInput = false;
+        RestoreWatch.start();
+    } else {
+        RestoreWatch.stop();
+    }
+}
+
+void TApplication::WatchRestoring()
+{
+    if (CurrentPhase != restore_rule::TPhase::Restoring)
+        return;
+    const bool active = ReturnTo && QApplication::activeWindow() == ReturnTo;
+    const bool allBack = AllBack();
+    if (!active || !allBack)
+        HeldSince.invalidate();
+    else if (!HeldSince.isValid())
+        HeldSince.start();
+    const bool over = restore_rule::RestoringOver({
+        .ReturnFormActive = active,
+        .AllBack = allBack,
+        .HeldMs = HeldSince.isValid() ? int(HeldSince.elapsed()) : 0,
+        .ElapsedMs = int(RestoreClock.elapsed()),
+        .UserInput = UserInput,
+    });
+    if (over)
+        SetPhase(restore_rule::TPhase::OnScreen);
+}
+
 bool TApplication::OnScreen(TForm* form) const
 {
     return form && form->isVisible() && !form->isMinimized() && form->windowHandle()
         && form->windowHandle()->isExposed() && !Iconic(*form);
 }
 
-void TApplication::ProgramMinimized()
+bool TApplication::AllBack() const
 {
-    EndRestoring();
-    ActiveAtMinimize = LastActiveOnScreen;
-}
-
-TForm* TApplication::ProgramRestoring()
-{
-    TForm* target = std::exchange(ActiveAtMinimize, nullptr);
-    // Minimised before it was ever active, the program has nothing to go
-    // back to: its first activation is an ordinary one.
-    if (!target || !MainForm)
-        return MainForm;
-    LastActiveForm = target;
-    LastActiveOnScreen = target;
-    RestoringTo = target;
-    // The user's first key or click ends the restoring whatever the window
-    // manager made of it; the windows' exposure may end it too.
-    qApp->installEventFilter(this);
-    return target;
-}
-
-void TApplication::EndRestoringWhenDone()
-{
-    if (!RestoringTo || QApplication::activeWindow() != RestoringTo)
-        return;
     for (TForm* form : Forms)
         if (form->isVisible() && !form->isMinimized() && !OnScreen(form))
-            return;
-    EndRestoring();
-}
-
-void TApplication::EndRestoring()
-{
-    if (!RestoringTo)
-        return;
-    RestoringTo = nullptr;
-    qApp->removeEventFilter(this);
+            return false;
+    return true;
 }
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::Expose: EndRestoringWhenDone(); break;
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress: EndRestoring(); break;
-    default: break;
+    if (CurrentPhase == restore_rule::TPhase::Restoring
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
+        UserInput = true;
+        WatchRestoring();
     }
     return QObject::eventFilter(watched, event);
 }

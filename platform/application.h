@@ -8,13 +8,17 @@
 // reported.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "restore_rule.h"
 
 class KeyboardModel;
 class QEventLoop;
@@ -62,40 +66,61 @@ public:
     // record them instead of showing the box.
     std::function<void(const std::exception& failure)> OnException;
 
-    // Called by a form when it becomes the active window: runs its
-    // OnActivate only when the focus comes from no window or from another
-    // window of the program, not back from a message box or another program.
+    // Called by a form when it becomes the active window. What the
+    // activation means is the restore rule's (restore_rule.h): a form's
+    // OnActivate runs only when the focus comes from no window or from
+    // another window of the program, not back from a message box or
+    // another program, nor by the program's own doing while it is
+    // minimised or restored.
     void FormActivated(TForm* form);
 
-    // The main window was minimised, taking the program off the screen.
-    void ProgramMinimized();
-    // The main window is restored: returns the form to activate again, the
-    // one that was active when the program was minimised. Until it is
-    // active and every form brought back is on screen, the activations the
-    // window manager hands out while mapping the windows are the program's
-    // own doing and count for nothing.
-    TForm* ProgramRestoring();
+    // Called by the main window when it is minimised: the program goes off
+    // the screen, its other windows with it.
+    void MainFormMinimized();
+    // Called by the main window when it is restored: the windows come back
+    // as they were, the one that was active on top and active again.
+    void MainFormRestored();
+
+    restore_rule::TPhase Phase() const { return CurrentPhase; }
 
 protected:
     void customEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A window taken off the screen with the main one, and whether the user
+    // had minimised it alone: it comes back as it was.
+    struct THidden {
+        TForm* Form;
+        bool Minimized;
+    };
+
+    // The one place where the phase, and the form to return to with it,
+    // change.
+    void SetPhase(restore_rule::TPhase next, TForm* returnTo = nullptr);
+    void WatchRestoring();
     bool OnScreen(TForm* form) const;
-    void EndRestoringWhenDone();
-    void EndRestoring();
+    bool AllBack() const;
 
     void Adopt(TForm* form);
     void HandleException(const std::exception& failure);
     void DestroyForms();
 
     std::vector<TForm*> Forms;
+    std::vector<THidden> HiddenWithMain;
+    restore_rule::TPhase CurrentPhase = restore_rule::TPhase::OnScreen;
+    // Minimised or restoring: the form the program goes back to.
+    TForm* ReturnTo = nullptr;
     TForm* LastActiveForm = nullptr;
-    // The last form active while the main window was on screen: the one a
-    // window manager's choice while minimising the program cannot replace.
+    // The form a minimise would return to: the last one active while the
+    // main window was on screen.
     TForm* LastActiveOnScreen = nullptr;
-    TForm* ActiveAtMinimize = nullptr;
-    TForm* RestoringTo = nullptr;
+    // Restoring: since when, since when the form to return to has been
+    // seen active with every window back, and whether the user has acted.
+    QTimer RestoreWatch;
+    QElapsedTimer RestoreClock;
+    QElapsedTimer HeldSince;
+    bool UserInput = false;
     std::unique_ptr<KeyboardModel> Keyboard;
     QEventLoop* Loop = nullptr;
 };

@@ -11,7 +11,6 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
-#include <utility>
 
 #include "application.h"
 #include "bitbtn.h"
@@ -257,42 +256,18 @@ bool TForm::event(QEvent* event)
 
 void TForm::changeEvent(QEvent* event)
 {
-    // Minimising the main window minimises the program: its other windows
-    // go with it and come back with it, behind it, without being activated.
-    // Maximising or restoring from maximised leaves them alone.
+    // Minimising the main window minimises the program, which the
+    // application object takes off the screen and brings back. Maximising
+    // or restoring from maximised leaves it alone.
     if (event->type() == QEvent::WindowStateChange && IsMainForm()) {
         const bool wasMinimized =
             static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
         if (isMinimized() && !wasMinimized)
-            HideOtherForms();
+            Application->MainFormMinimized();
         else if (!isMinimized() && wasMinimized)
-            ShowOtherForms();
+            Application->MainFormRestored();
     }
     QWidget::changeEvent(event);
-}
-
-void TForm::HideOtherForms()
-{
-    Application->ProgramMinimized();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = dynamic_cast<TForm*>(window);
-        if (form && form != this && form->isVisible()) {
-            HiddenWithMain.emplace_back(form);
-            form->Withdraw();
-        }
-    }
-}
-
-// The windows come back as they were: the one that was active on top of the
-// others and active again, the focus on its control that had it.
-void TForm::ShowOtherForms()
-{
-    TForm* active = Application->ProgramRestoring();
-    for (const QPointer<TForm>& form : std::exchange(HiddenWithMain, {}))
-        if (form)
-            form->Map(false);
-    if (active && active->isVisible())
-        active->Map(true);
 }
 
 void TForm::closeEvent(QCloseEvent* event)

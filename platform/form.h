@@ -6,7 +6,6 @@
 // a button) and the accelerators, and reports its activation.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -59,6 +58,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The application object takes the forms off the screen with the main
+    // window and brings them back.
+    friend class TApplication;
+
     // The client size for designed outer sizes, by the classic frame: a
     // 4-pixel sizeable border on every side and a 19-pixel caption.
     static constexpr int FrameBorder = 4;
@@ -71,8 +74,6 @@ private:
     void Place();
     void LearnFrame();
     void Withdraw();
-    void HideOtherForms();
-    void ShowOtherForms();
 
     bool ShownOnce = false;
     // Where the window's client area was when it was last hidden. Qt knows
@@ -82,6 +83,4 @@ private:
     // Put back where it was, the window is not moved, and Qt's widget
     // keeps the frame it took while the window was unframed.
     bool FrameToLearn = false;
-    // The windows the main window took away when it was minimised.
-    std::vector<QPointer<TForm>> HiddenWithMain;
 };

@@ -98,6 +98,22 @@ inline bool WaitActive(QWidget& window)
     return active;
 }
 
+// Counts the main window's activations, keeping its own handler.
+class ActivationCount {
+public:
+    explicit ActivationCount(TCalckey& main)
+    {
+        main.OnActivate = [this, &main](TObject* sender) {
+            ++Count;
+            main.FormActivate(sender);
+        };
+    }
+    ActivationCount(const ActivationCount&) = delete;
+    ActivationCount& operator=(const ActivationCount&) = delete;
+
+    int Count = 0;
+};
+
 class WindowFixture;
 
 // The failure messages reported since the last call, as texts.
