@@ -186,8 +186,15 @@ void TApplication::MainFormRestored()
     } else {
         SetPhase(restore_rule::TPhase::OnScreen);
     }
-    for (const THidden& form : hidden)
+    // Each comes back as it was: one the user had minimised alone stays
+    // minimised.
+    for (const THidden& form : hidden) {
+        if (form.Minimized && !form.Form->isMinimized())
+            form.Form->setWindowState(form.Form->windowState() | Qt::WindowMinimized);
         form.Form->Map(false);
+        if (form.Minimized && CurrentPhase == restore_rule::TPhase::Restoring)
+            BackMinimized.push_back(form.Form);
+    }
     TForm* active = target ? target : MainForm;
     if (active && active->isVisible())
         active->Map(true);
@@ -197,6 +204,7 @@ void TApplication::SetPhase(restore_rule::TPhase next, TForm* returnTo)
 {
     CurrentPhase = next;
     ReturnTo = next == restore_rule::TPhase::OnScreen ? nullptr : returnTo;
+    BackMinimized.clear();
     if (next == restore_rule::TPhase::Restoring) {
         RestoreClock.start();
         HeldSince.invalidate();
@@ -211,6 +219,15 @@ void TApplication::WatchRestoring()
 {
     if (CurrentPhase != restore_rule::TPhase::Restoring)
         return;
+    // A window manager may open a window mapped minimised, as one of the
+    // program's own coming back with the active one (openbox): it is
+    // minimised again, once.
+    std::erase_if(BackMinimized, [](TForm* form) {
+        if (!form->isVisible() || form->isMinimized())
+            return false;
+        form->setWindowState(form->windowState() | Qt::WindowMinimized);
+        return true;
+    });
     const bool active = ReturnTo && QApplication::activeWindow() == ReturnTo;
     const bool allBack = AllBack();
     if (!active || !allBack)

@@ -111,6 +111,9 @@ private:
     restore_rule::TPhase CurrentPhase = restore_rule::TPhase::OnScreen;
     // Minimised or restoring: the form the program goes back to.
     TForm* ReturnTo = nullptr;
+    // Restoring: the windows brought back minimised, as the user had left
+    // them.
+    std::vector<TForm*> BackMinimized;
     TForm* LastActiveForm = nullptr;
     // The form a minimise would return to: the last one active while the
     // main window was on screen.

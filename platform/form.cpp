@@ -79,6 +79,7 @@ void TForm::Map(bool activate)
             KeepOffTaskBar(*this);
         setAttribute(Qt::WA_ShowWithoutActivating, !activate);
         NoFocusOnMap(*this, !activate);
+        IconicOnMap(*this, isMinimized());
         QWidget::setVisible(true);
         setAttribute(Qt::WA_ShowWithoutActivating, false);
     }

@@ -73,6 +73,30 @@ void NoFocusOnMap(QWidget& window, bool noFocus)
         handle->setProperty("_q_showWithoutActivating", noFocus);
 }
 
+void IconicOnMap(QWidget& window, bool iconic)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || window.isVisible())
+        return;
+    const auto id = xcb_window_t(window.winId());
+    // flags, input, initial_state, icon_pixmap, icon_window, icon_x,
+    // icon_y, icon_mask, window_group: the other fields are kept.
+    std::uint32_t hints[9] = {};
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
+    if (reply && reply->format == 32)
+        std::memcpy(hints, xcb_get_property_value(reply),
+                    std::min<std::size_t>(sizeof hints, std::size_t(xcb_get_property_value_length(reply))));
+    std::free(reply);
+    constexpr std::uint32_t StateHint = 1U << 1;
+    constexpr std::uint32_t NormalState = 1;
+    constexpr std::uint32_t IconicState = 3;
+    hints[0] |= StateHint;
+    hints[2] = iconic ? IconicState : NormalState;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+    xcb_flush(c);
+}
+
 bool Iconic(QWidget& window)
 {
     xcb_connection_t* c = Connection();

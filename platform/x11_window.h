@@ -18,6 +18,12 @@ void KeepOffTaskBar(QWidget& window);
 // reads the wish of its window at each mapping.
 void NoFocusOnMap(QWidget& window, bool noFocus);
 
+// Asks the window manager to map the window minimised at its next showing,
+// or not (the initial state of WM_HINTS). A window withdrawn while
+// minimised would otherwise come back open: Qt sets that state only when
+// the program itself minimises a hidden window. Does nothing off X11.
+void IconicOnMap(QWidget& window, bool iconic);
+
 // True when the window manager holds the window iconic (WM_STATE), as it
 // does from the moment it starts minimising it, before the program hears
 // of it. False off X11.
