@@ -18,6 +18,7 @@
 #include "form.h"
 #include "images.h"
 #include "keyboard_model.h"
+#include "qt_internals.h"
 #include "x11_window.h"
 
 TApplication* Application = nullptr;
@@ -147,7 +148,7 @@ void TApplication::FormActivated(TForm* form)
     if (decision.ReturnHere)
         LastActiveOnScreen = form;
     switch (decision.Meaning) {
-    case TMeaning::SendBack: ReturnTo->activateWindow(); return;
+    case TMeaning::SendBack: qt_internals::RequestActivation(*ReturnTo); return;
     case TMeaning::Nothing:
     case TMeaning::Ignored:
     case TMeaning::Returned: return;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "errors.h"
+#include "qt_internals.h"
 #include "x11_window.h"
 
 std::string FailureMessage(const std::exception& failure)
@@ -42,7 +43,7 @@ void KeepActive(const QPointer<QWidget>& window)
             return;
         QObject::disconnect(*watch);
         if (window && window->isVisible() && HasKeyboardFocus(*window))
-            window->activateWindow();
+            qt_internals::RequestActivation(*window);
     });
 }
 
@@ -64,7 +65,7 @@ void ShowFailureReport(const std::string& title, const std::string& message)
     const QPointer<QWidget> active = QApplication::activeWindow();
     box.exec();
     if (active && active->isVisible()) {
-        active->activateWindow();
+        qt_internals::RequestActivation(*active);
         KeepActive(active);
     }
 }

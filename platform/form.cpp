@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMoveEvent>
 #include <QScreen>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -14,6 +13,7 @@
 
 #include "application.h"
 #include "bitbtn.h"
+#include "qt_internals.h"
 #include "virtual_keys.h"
 #include "win_control.h"
 #include "x11_window.h"
@@ -75,6 +75,7 @@ void TForm::Map(bool activate)
 {
     if (!isVisible()) {
         Place();
+        WatchWindow();
         if (!IsMainForm())
             KeepOffTaskBar(*this);
         setAttribute(Qt::WA_ShowWithoutActivating, !activate);
@@ -85,7 +86,20 @@ void TForm::Map(bool activate)
     }
     if (activate) {
         raise();
-        activateWindow();
+        qt_internals::RequestActivation(*this);
+    }
+}
+
+// The form watches its window's exposure, to take its frame afresh when it
+// comes back (eventFilter). Qt makes the window at the first showing, once
+// the window is placed (made earlier, it would take a frame's place for
+// its client's), and keeps it.
+void TForm::WatchWindow()
+{
+    winId();
+    if (windowHandle() && windowHandle() != Watched) {
+        Watched = windowHandle();
+        Watched->installEventFilter(this);
     }
 }
 
@@ -99,8 +113,6 @@ void TForm::Place()
     if (LeftAt) {
         setGeometry(*LeftAt);
         FrameToLearn = true;
-        windowHandle()->removeEventFilter(this);
-        windowHandle()->installEventFilter(this);
     } else if (!ShownOnce && Position == TPosition::poDesktopCenter) {
         const QRect desktop = QGuiApplication::primaryScreen()->geometry();
         const QSize outer = size() + QSize(2 * FrameBorder, 2 * FrameBorder + CaptionHeight);
@@ -136,8 +148,7 @@ void TForm::LearnFrame()
     // A hidden window keeps the place it was given until it is shown.
     QWindow* handle = windowHandle();
     if (handle && handle->isVisible()) {
-        QMoveEvent moved(handle->position(), handle->position());
-        QCoreApplication::sendEvent(handle, &moved);
+        qt_internals::RetakeFrame(*handle);
     }
 }
 
@@ -159,7 +170,7 @@ void TForm::ReturnToMainForm()
     if (QApplication::activeWindow() == main)
         Application->FormActivated(main);
     else
-        main->activateWindow();
+        qt_internals::RequestActivation(*main);
 }
 
 std::vector<TWinControl*> TForm::TabList() const

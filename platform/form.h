@@ -15,6 +15,7 @@
 
 class TBitBtn;
 class TWinControl;
+class QWindow;
 
 enum class TPosition { poDesigned, poDesktopCenter };
 
@@ -71,6 +72,7 @@ private:
     TBitBtn* CancelButton() const;
     void ReturnToMainForm();
     void Map(bool activate);
+    void WatchWindow();
     void Place();
     void LearnFrame();
     void Withdraw();
@@ -83,4 +85,6 @@ private:
     // Put back where it was, the window is not moved, and Qt's widget
     // keeps the frame it took while the window was unframed.
     bool FrameToLearn = false;
+    // The window whose exposure this form watches, once.
+    QWindow* Watched = nullptr;
 };

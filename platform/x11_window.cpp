@@ -10,6 +10,8 @@
 
 #include <xcb/xcb.h>
 
+#include "qt_internals.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -70,7 +72,7 @@ void NoFocusOnMap(QWidget& window, bool noFocus)
     // latest event.
     window.winId();
     if (QWindow* handle = window.windowHandle())
-        handle->setProperty("_q_showWithoutActivating", noFocus);
+        qt_internals::ShowWithoutActivating(*handle, noFocus);
 }
 
 void IconicOnMap(QWidget& window, bool iconic)

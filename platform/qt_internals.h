@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The behaviours of Qt 6.4 that the platform layer relies on beyond what
+// Qt documents, each in one place, with the tests that catch a change in
+// it. A Qt upgrade starts by running those tests, on offscreen and on X
+// under every window manager.
+#pragma once
+
+class QWidget;
+class QWindow;
+
+namespace qt_internals {
+
+// Frame copy on move. QWidget keeps its own copy of its window's frame
+// (pos(), frameGeometry()), taken when its QWindow gets a QMoveEvent; it
+// asks nothing of the window system in between. A window put back where it
+// was is not moved, so the copy is the one taken while it was unframed,
+// and a frame the window manager draws or changes later is not moved
+// either. A QMoveEvent sent to the QWindow, from where it stands to where
+// it stands, makes the widget take the copy afresh.
+// Guarded by: tst_window_manager designedPlaces and placesKept,
+// tst_lifecycle helpShownHiddenAndClosed (on X).
+void RetakeFrame(QWindow& window);
+
+// Show without activating. Qt's xcb platform reads the dynamic property
+// "_q_showWithoutActivating" of a QWindow each time it maps it, and then
+// gives it a zero _NET_WM_USER_TIME, the window managers' sign not to
+// focus it; QWidget sets that property from Qt::WA_ShowWithoutActivating
+// only when it creates the window, so later showings set it here.
+// Guarded by: tst_window_manager minimisingTheProgram, tst_restoring.
+void ShowWithoutActivating(QWindow& window, bool withoutActivating);
+
+// Activation by _NET_ACTIVE_WINDOW. On X, QWidget::activateWindow() asks
+// the window manager with a _NET_ACTIVE_WINDOW message as from an
+// application (source 1), stamped with the time of the latest X event,
+// and holds the request back until the window is mapped; the window
+// manager may grant it late, or refuse it. Qt sends no WindowActivate for
+// a window it already holds as its focus window: the return to the main
+// window reports the activation itself then. Restoring sends stray
+// activations back through this request.
+// Guarded by: tst_window_manager activationByWindowManager,
+// helpClosedByWindowManager, altF4 and minimisingTheProgram,
+// tst_restoring, tst_lifecycle activation and qtShowAndHide.
+void RequestActivation(QWidget& window);
+
+} // namespace qt_internals
