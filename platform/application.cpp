@@ -221,12 +221,14 @@ void TApplication::WatchRestoring()
     if (CurrentPhase != restore_rule::TPhase::Restoring)
         return;
     // A window manager may open a window mapped minimised, as one of the
-    // program's own coming back with the active one (openbox): it is
-    // minimised again, once.
+    // program's own coming back with the active one (openbox, metacity):
+    // once it is on screen, it is minimised again, once. Qt may still hold
+    // it minimised, so the window manager is asked directly.
     std::erase_if(BackMinimized, [](TForm* form) {
-        if (!form->isVisible() || form->isMinimized())
+        const QWindow* handle = form->windowHandle();
+        if (!form->isVisible() || !handle || !handle->isExposed() || Iconic(*form))
             return false;
-        form->setWindowState(form->windowState() | Qt::WindowMinimized);
+        Iconify(*form);
         return true;
     });
     const bool active = ReturnTo && QApplication::activeWindow() == ReturnTo;

@@ -99,6 +99,24 @@ void IconicOnMap(QWidget& window, bool iconic)
     xcb_flush(c);
 }
 
+void Iconify(QWidget& window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created))
+        return;
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window.winId());
+    message.type = Atom(c, "WM_CHANGE_STATE");
+    constexpr std::uint32_t IconicState = 3;
+    message.data.data32[0] = IconicState;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
 bool Iconic(QWidget& window)
 {
     xcb_connection_t* c = Connection();

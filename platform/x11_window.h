@@ -24,6 +24,11 @@ void NoFocusOnMap(QWidget& window, bool noFocus);
 // the program itself minimises a hidden window. Does nothing off X11.
 void IconicOnMap(QWidget& window, bool iconic);
 
+// Asks the window manager to minimise the window (WM_CHANGE_STATE), as Qt
+// does when its own idea of the window's state changes; this asks it even
+// while Qt still holds the window minimised. Does nothing off X11.
+void Iconify(QWidget& window);
+
 // True when the window manager holds the window iconic (WM_STATE), as it
 // does from the moment it starts minimising it, before the program hears
 // of it. False off X11.
