@@ -27,17 +27,6 @@ QWidget* Control(WindowFixture& zelvar, const QString& path)
     return zelvar.Main().findChild<QWidget*>(path);
 }
 
-// Counts the main window's activations, keeping its own handler.
-int* CountActivations(TCalckey& main)
-{
-    auto* count = new int(0);
-    main.OnActivate = [&main, count](TObject* sender) {
-        ++*count;
-        main.FormActivate(sender);
-    };
-    return count;
-}
-
 } // namespace
 
 class TestLifecycle : public QObject {
@@ -220,7 +209,7 @@ void TestLifecycle::qtShowAndHide()
     WindowFixture zelvar(false);
     TCalckey& main = zelvar.Main();
     TAid& help = zelvar.Help();
-    std::unique_ptr<int> activations(CountActivations(main));
+    ActivationCount activations(main);
     zelvar.Start();
     main.Edit->SetText("5");
     if (show == "Show")
@@ -247,7 +236,7 @@ void TestLifecycle::qtShowAndHide()
         help.close();
     QVERIFY(!help.isVisible());
     QVERIFY(WaitActive(main));
-    QTRY_COMPARE(*activations, 2);
+    QTRY_COMPARE(activations.Count, 2);
     QCOMPARE(main.Edit->Text(), "0");
     QVERIFY(!zelvar.Application().Terminated);
 }
@@ -256,9 +245,9 @@ void TestLifecycle::activation()
 {
     WindowFixture zelvar(false);
     TCalckey& main = zelvar.Main();
-    std::unique_ptr<int> activations(CountActivations(main));
+    ActivationCount activations(main);
     zelvar.Start();
-    QCOMPARE(*activations, 1);
+    QCOMPARE(activations.Count, 1);
     QCOMPARE(QApplication::focusWidget(), main.Edit);
     QCOMPARE(main.Edit->selectedText(), "0");
 
@@ -268,13 +257,13 @@ void TestLifecycle::activation()
     QVERIFY(WaitActive(zelvar.Help()));
     zelvar.Help().BitBtn1->Click();
     QVERIFY(WaitActive(main));
-    QCOMPARE(*activations, 2);
+    QCOMPARE(activations.Count, 2);
     QCOMPARE(main.Edit->Text(), "0");
     zelvar.Help().Show();
     QVERIFY(WaitActive(zelvar.Help()));
     main.activateWindow();
     QVERIFY(WaitActive(main));
-    QCOMPARE(*activations, 3);
+    QCOMPARE(activations.Count, 3);
 
     // Back from a window that is none of the program's forms, as another
     // program: nothing is reset.
@@ -285,7 +274,7 @@ void TestLifecycle::activation()
     QVERIFY(WaitActive(other));
     main.activateWindow();
     QVERIFY(WaitActive(main));
-    QCOMPARE(*activations, 3);
+    QCOMPARE(activations.Count, 3);
     QCOMPARE(main.Edit->Text(), "7");
 }
 
@@ -325,23 +314,19 @@ void TestLifecycle::failureReportBox()
 {
     WindowFixture zelvar(false);
     TCalckey& main = zelvar.Main();
-    std::unique_ptr<int> activations(CountActivations(main));
+    ActivationCount activations(main);
     zelvar.Start();
     zelvar.Application().OnException = nullptr;
 
     QStringList texts;
-    QTimer closer;
-    closer.setInterval(10);
-    connect(&closer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || QApplication::activeWindow() != box)
-            return;
-        texts << box->windowTitle() + "|" + box->text();
-        QCOMPARE(box->icon(), QMessageBox::Critical);
-        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
-        PressQtKeys("Enter");
-    });
-    closer.start();
+    const BoxWatcher closer(
+        [&](QMessageBox& box) {
+            texts << box.windowTitle() + "|" + box.text();
+            QCOMPARE(box.icon(), QMessageBox::Critical);
+            QCOMPARE(box.standardButtons(), QMessageBox::Ok);
+            PressQtKeys("Enter");
+        },
+        true);
 
     main.Franc->SetText("12a");
     TypeQtKeys("1");
@@ -350,7 +335,7 @@ void TestLifecycle::failureReportBox()
     ReleaseQtKeys("Enter");
     QTest::qWait(50);
     QCOMPARE(texts.size(), 1);
-    QCOMPARE(*activations, 1);
+    QCOMPARE(activations.Count, 1);
     QCOMPARE(main.Edit->Text(), "1");
     QVERIFY(WaitActive(main));
     QCOMPARE(QApplication::focusWidget(), main.Edit);
@@ -384,18 +369,12 @@ void TestLifecycle::failureReportPlainText()
     WindowFixture zelvar;
     zelvar.Application().OnException = nullptr;
     QStringList shown;
-    QTimer closer;
-    closer.setInterval(10);
-    connect(&closer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const BoxWatcher closer([&](QMessageBox& box) {
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         QAccessibleInterface* speech = label ? QAccessible::queryAccessibleInterface(label) : nullptr;
         shown << (speech ? speech->text(QAccessible::Name) : QStringLiteral("no label"));
-        box->button(QMessageBox::Ok)->click();
+        box.button(QMessageBox::Ok)->click();
     });
-    closer.start();
 
     // Down reads Total at once; no key-up reads it again.
     TCalckey& main = zelvar.Main();

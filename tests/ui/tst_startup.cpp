@@ -6,7 +6,6 @@
 // from outside, in the desktop suite, which starts such a program.)
 #include <QAbstractButton>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <optional>
 
@@ -31,24 +30,18 @@ void TestStartup::damagedWindowStopsTheStart()
     };
     std::optional<Seen> seen;
     // Reads the box once it is open, then answers it.
-    QTimer reader;
-    reader.setInterval(20);
-    QObject::connect(&reader, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        reader.stop();
-        seen = Seen{box->windowTitle(),     box->text(),
-                    box->textFormat(),      box->icon(),
-                    box->standardButtons(), Calckey && Calckey->isVisible()};
-        box->button(QMessageBox::Ok)->click();
+    BoxWatcher reader([&](QMessageBox& box) {
+        reader.Stop();
+        seen = Seen{box.windowTitle(),     box.text(),
+                    box.textFormat(),      box.icon(),
+                    box.standardButtons(), Calckey && Calckey->isVisible()};
+        box.button(QMessageBox::Ok)->click();
     });
-    reader.start();
 
     TApplication application;
     QVERIFY(!zelvar::StartApplication(application, CreateDamagedWindows));
     Calckey = nullptr;
-    reader.stop();
+    reader.Stop();
 
     QVERIFY2(seen, "no start-up failure box");
     QCOMPARE(seen->Caption, "Application Error");

@@ -13,8 +13,11 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +115,29 @@ public:
     ActivationCount& operator=(const ActivationCount&) = delete;
 
     int Count = 0;
+};
+
+// Answers the message boxes the program opens: Handle runs with each box
+// once it is open, or with whenActive once it is also the active window,
+// where a user's keys would go; looked for every 10 ms until Stop.
+class BoxWatcher {
+public:
+    explicit BoxWatcher(std::function<void(QMessageBox& box)> handle, bool whenActive = false)
+    {
+        Timer.setInterval(10);
+        QObject::connect(&Timer, &QTimer::timeout, [this, handle = std::move(handle), whenActive] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || (whenActive && QApplication::activeWindow() != box))
+                return;
+            handle(*box);
+        });
+        Timer.start();
+    }
+
+    void Stop() { Timer.stop(); }
+
+private:
+    QTimer Timer;
 };
 
 class WindowFixture;
