@@ -19,6 +19,8 @@ namespace {
 struct Results {
     int KeysOpen = 0;
     int Quiet = 0;
+    bool Enter = false; // the outermost key
+
     // Each box once, in the order first written, with its last text.
     std::vector<std::pair<QPointer<TEdit>, QString>> Boxes;
 };
@@ -31,9 +33,10 @@ Results& Pending()
 
 } // namespace
 
-KeyHandling::KeyHandling()
+KeyHandling::KeyHandling(bool enter)
 {
-    ++Pending().KeysOpen;
+    if (Pending().KeysOpen++ == 0)
+        Pending().Enter = enter;
 }
 
 KeyHandling::~KeyHandling()
@@ -73,7 +76,7 @@ void SayPending()
         return;
     QStringList said;
     for (const auto& [box, text] : boxes) {
-        if (!box || text.isEmpty())
+        if (!box || text.isEmpty() || (box == focused && Pending().Enter))
             continue;
         said << (box == focused ? text : box->accessibleName() + QLatin1Char(' ') + text);
     }

@@ -17,10 +17,12 @@ namespace announcements {
 
 // Open while a key is handled at its press: the texts written meanwhile are
 // that key's results. Scopes nest (a key handled while a handler shows its
-// pending messages); the outermost says the results as it closes.
+// pending messages); the outermost says the results as it closes. Text that
+// Enter writes into the focused box is not said here: Orca takes it for
+// text completed by Enter and says it itself, once.
 class KeyHandling {
 public:
-    KeyHandling();
+    explicit KeyHandling(bool enter);
     ~KeyHandling();
     KeyHandling(const KeyHandling&) = delete;
     KeyHandling& operator=(const KeyHandling&) = delete;

@@ -28,9 +28,9 @@ void TellDescriptionChanged(QWidget& widget)
         QAccessible::updateAccessibility(&changed);
         return;
     }
-    QDBusMessage change = QDBusMessage::createSignal(
-        ObjectPathPrefix + QString::number(QAccessible::uniqueId(speech)), QStringLiteral("org.a11y.atspi.Event.Object"),
-        QStringLiteral("PropertyChange"));
+    QDBusMessage change = QDBusMessage::createSignal(ObjectPathPrefix + QString::number(QAccessible::uniqueId(speech)),
+                                                     QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                     QStringLiteral("PropertyChange"));
     change << QStringLiteral("accessible-description") << 0 << 0
            << QVariant::fromValue(QDBusVariant(speech->text(QAccessible::Description))) << QVariantMap();
     bridge.send(change);

@@ -93,7 +93,7 @@ bool KeyboardModel::KeyDown(QWidget* widget, QKeyEvent& event)
     Word key = code;
     // What the handler writes is said once the box has moved its caret too,
     // so that the caret's echo does not cut the result short.
-    announcements::KeyHandling results;
+    announcements::KeyHandling results(code == VK_RETURN);
     const bool handled = !control->OnKeyDown || Application->Guard([&] { control->OnKeyDown(widget, key, shift); });
     if (handled && key != 0)
         control->DefaultKeyDown(event);
