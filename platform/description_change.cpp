@@ -19,9 +19,13 @@ const QString ObjectPathPrefix = QStringLiteral("/org/a11y/atspi/accessible/");
 
 } // namespace
 
+std::function<void(QWidget&, const QString&)> OnDescriptionChanged;
+
 void TellDescriptionChanged(QWidget& widget)
 {
     QAccessibleInterface* speech = QAccessible::queryAccessibleInterface(&widget);
+    if (OnDescriptionChanged && speech)
+        OnDescriptionChanged(widget, speech->text(QAccessible::Description));
     const QDBusConnection bridge(BridgeConnection);
     if (!speech || !QAccessible::isActive() || !bridge.isConnected()) {
         QAccessibleEvent changed(&widget, QAccessible::DescriptionChanged);

@@ -9,6 +9,14 @@
 // AT-SPI defines it; otherwise it goes through Qt as usual.
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 class QWidget;
 
 void TellDescriptionChanged(QWidget& widget);
+
+// Sees each change as it is told, with the new description; tests set it to
+// follow what a screen reader is told, where no screen reader listens.
+extern std::function<void(QWidget& widget, const QString& description)> OnDescriptionChanged;

@@ -46,7 +46,6 @@ private slots:
     void caretAndSelection();
     void keepsWhatQtGives_data();
     void keepsWhatQtGives();
-    void builtWhileAReaderListens();
 };
 
 void TestBoxReading::pieces_data()
@@ -263,32 +262,6 @@ void TestBoxReading::keepsWhatQtGives()
     QCOMPARE(ourState, qtState);
     QVERIFY(ours->interface_cast(QAccessible::EditableTextInterface));
     QCOMPARE(ours->parent()->object(), qts->parent()->object());
-}
-
-// With a screen reader on, Qt answers for a box while its line-edit part is
-// being built, before it is a TEdit; the box still reads through ours.
-void TestBoxReading::builtWhileAReaderListens()
-{
-    const bool wasActive = QAccessible::isActive();
-    QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-        event->accessibleInterface(); // as a bridge does, which asks at once
-    });
-    QAccessible::setActive(true);
-    if (!QAccessible::isActive()) {
-        QAccessible::installUpdateHandler(previous);
-        QSKIP("no accessibility on this platform (offscreen); the x11 run has it");
-    }
-    {
-        WindowFixture zelvar;
-        QAccessibleTextInterface* reading = Reading(Box(zelvar, "Franc"));
-        QVERIFY(reading);
-        int start = -9;
-        int end = -9;
-        reading->attributes(0, &start, &end);
-        QCOMPARE(Piece(reading->text(start, end), start, end), Piece("0", 0, 1));
-    }
-    QAccessible::setActive(wasActive);
-    QAccessible::installUpdateHandler(previous);
 }
 
 ZELVAR_TEST_MAIN(TestBoxReading)

@@ -4,13 +4,13 @@
 // Results heard once: right after a key whose handler writes into a box, a
 // screen reader is told the new text through a change of the focused box's
 // description, which Orca says; the written box's name comes first when the
-// focus is elsewhere. Offscreen, with no accessibility on, the description
-// is read after each key; on X the change events themselves are recorded as
-// a screen reader's bridge gets them (through Qt's update handler).
+// focus is elsewhere. What a screen reader would be told is followed here
+// through the description changes as they are told, and the focus moves.
 #include <QAccessible>
 
 #include <chrono>
 
+#include "description_change.h"
 #include "key_script.h"
 #include "window_fixture.h"
 
@@ -24,54 +24,35 @@ struct Told {
     QString Said;
 };
 
-std::vector<Told>& Heard()
-{
-    static std::vector<Told> heard;
-    return heard;
-}
-
-// What a bridge would pass on: focus moves and description changes, with
-// the description as it reads at that moment.
-void Listen(QAccessibleEvent* event)
-{
-    QAccessibleInterface* speech = event->accessibleInterface();
-    if (!speech || !event->object())
-        return;
-    if (event->type() == QAccessible::Focus)
-        Heard().push_back({event->object()->objectName(), QStringLiteral("focus"), QString()});
-    else if (event->type() == QAccessible::DescriptionChanged)
-        Heard().push_back(
-            {event->object()->objectName(), QStringLiteral("description"), speech->text(QAccessible::Description)});
-}
-
-// A screen reader on for the test's life, listening as above; where the
-// platform has no accessibility, it cannot be on.
-class ReaderOn {
+// Everything told while it lives, in order: focus moves and description
+// changes, with the description as told.
+class Reader {
 public:
-    ReaderOn() : Previous(QAccessible::installUpdateHandler(Listen)), WasActive(QAccessible::isActive())
+    Reader()
     {
-        QAccessible::setActive(true);
-        Heard().clear();
+        OnDescriptionChanged = [this](QWidget& widget, const QString& description) {
+            Heard.push_back({widget.objectName(), QStringLiteral("description"), description});
+        };
+        Focus = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
+            if (now)
+                Heard.push_back({now->objectName(), QStringLiteral("focus"), QString()});
+        });
     }
-    ~ReaderOn()
+    ~Reader()
     {
-        QAccessible::setActive(WasActive);
-        QAccessible::installUpdateHandler(Previous);
+        OnDescriptionChanged = nullptr;
+        QObject::disconnect(Focus);
     }
-    bool On() const { return QAccessible::isActive(); }
+
+    std::vector<Told> Heard;
 
 private:
-    QAccessible::UpdateHandler Previous;
-    bool WasActive;
+    QMetaObject::Connection Focus;
 };
-
-#define REQUIRE_READER(reader)                                                                                         \
-    if (!(reader).On())                                                                                                \
-    QSKIP("no accessibility on this platform (offscreen); the x11 run has it")
 
 // What the focused box's description says after a key, as "box: words",
 // when it is no box's own description and has changed.
-void ReadAfterKey(WindowFixture& zelvar, QStringList& said, QString& last)
+void ReadAfterKey(QStringList& said, QString& last)
 {
     auto* focused = dynamic_cast<TEdit*>(QApplication::focusWidget());
     if (!focused)
@@ -80,7 +61,6 @@ void ReadAfterKey(WindowFixture& zelvar, QStringList& said, QString& last)
     const QString heard = focused->objectName() + QStringLiteral(": ") + now;
     if (now.isEmpty() || now == focused->accessibleDescription() || heard == last)
         return;
-    Q_UNUSED(zelvar);
     said << heard;
     last = heard;
 }
@@ -144,7 +124,7 @@ void TestResultsHeard::results()
     for (const QString& step : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         TypeQtKeys(step);
         QCoreApplication::processEvents();
-        ReadAfterKey(zelvar, heard, last);
+        ReadAfterKey(heard, last);
     }
     QVERIFY2(heard == said, qPrintable(QStringLiteral("heard: ") + heard.join(QStringLiteral(" | "))));
     QCOMPARE(!Reported(zelvar).isEmpty(), fails);
@@ -155,13 +135,12 @@ void TestResultsHeard::results()
 void TestResultsHeard::descriptionComesBackAfterTheFocusLeft()
 {
     WindowFixture zelvar;
-    ReaderOn reader;
-    REQUIRE_READER(reader);
+    Reader reader;
     TypeQtKeys("Tab 100 Right Tab");
     QCoreApplication::processEvents();
     const QString own = zelvar.Main().findChild<QWidget*>("Franc")->accessibleDescription();
     QStringList told;
-    for (const Told& t : Heard())
+    for (const Told& t : reader.Heard)
         told << t.Object + " " + t.Event + (t.Said.isEmpty() ? QString() : " " + t.Said);
     QCOMPARE(told,
              (QStringList{"Franc focus", "Franc description Montant en euros 15.24", "Total focus",
@@ -176,12 +155,11 @@ void TestResultsHeard::descriptionComesBackAfterTheFocusLeft()
 void TestResultsHeard::sameResultTwice()
 {
     WindowFixture zelvar;
-    ReaderOn reader;
-    REQUIRE_READER(reader);
+    Reader reader;
     TypeQtKeys("Tab 100 Right Right");
     QCoreApplication::processEvents();
     QStringList descriptions;
-    for (const Told& t : Heard())
+    for (const Told& t : reader.Heard)
         if (t.Event == QLatin1String("description"))
             descriptions << t.Said;
     QCOMPARE(descriptions, (QStringList{"Montant en euros 15.24", "", "Montant en euros 15.24"}));
@@ -191,8 +169,7 @@ void TestResultsHeard::sameResultTwice()
 // coming back from the help window, are no result.
 void TestResultsHeard::startAndReturnSayNothing()
 {
-    ReaderOn reader;
-    REQUIRE_READER(reader);
+    Reader reader;
     WindowFixture zelvar;
     zelvar.Help().Show();
     QVERIFY(WaitActive(zelvar.Help()));
@@ -200,7 +177,7 @@ void TestResultsHeard::startAndReturnSayNothing()
     QVERIFY(WaitActive(zelvar.Main()));
     QCoreApplication::processEvents();
     QCOMPARE(zelvar.Main().findChild<TEdit*>("Edit")->text(), "0");
-    for (const Told& told : Heard())
+    for (const Told& told : reader.Heard)
         QVERIFY2(told.Event != QLatin1String("description"), qPrintable(told.Object + ": " + told.Said));
 }
 
