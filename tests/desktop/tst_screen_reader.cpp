@@ -139,6 +139,21 @@ qsizetype Count(const QString& said, const QString& text)
     return count;
 }
 
+// What is wrong with what Orca said after a step, or nothing.
+QString Fault(const Step& step, const QString& said)
+{
+    for (const QString& text : step.Heard)
+        if (!said.contains(text))
+            return QStringLiteral("Orca did not say \"%1\"").arg(text);
+    for (const QString& text : step.Once)
+        if (const qsizetype count = Count(said, text); count != 1)
+            return QStringLiteral("Orca said \"%1\" %2 times").arg(text).arg(count);
+    for (const QString& text : step.Never)
+        if (said.contains(text))
+            return QStringLiteral("Orca said \"%1\"").arg(text);
+    return {};
+}
+
 bool SetNumLock(bool on)
 {
     if (NumLockOn() == on)
@@ -271,24 +286,16 @@ void TestScreenReader::speaks()
             mark = orca->Heard();
             QVERIFY(TypeXKeys(step.Keys.split(u' ')));
         }
+        // The verdict comes below, with all that was said.
         orca->WaitToHear(mark, step.Heard + step.Once, Settled, SpeechTimeout);
         // Time for a second saying of a result, which must not come.
         QVERIFY(orca->WaitQuiet(Settled, SpeechTimeout));
 
         const QString said = orca->SpokenSince(mark).join(u' ');
         qDebug("after \"%s\": %s", qPrintable(step.Keys), qPrintable(said));
-        for (const QString& text : step.Heard)
-            QVERIFY2(said.contains(text), qPrintable(QStringLiteral("after \"%1\", Orca did not say \"%2\"; it said: %3")
-                                                          .arg(step.Keys, text, said)));
-        for (const QString& text : step.Once)
-            QVERIFY2(Count(said, text) == 1,
-                     qPrintable(QStringLiteral("after \"%1\", Orca said \"%2\" %3 times; it said: %4")
-                                    .arg(step.Keys, text)
-                                    .arg(Count(said, text))
-                                    .arg(said)));
-        for (const QString& text : step.Never)
-            QVERIFY2(!said.contains(text), qPrintable(QStringLiteral("after \"%1\", Orca said \"%2\"; it said: %3")
-                                                          .arg(step.Keys, text, said)));
+        const QString fault = Fault(step, said);
+        QVERIFY2(fault.isEmpty(),
+                 qPrintable(QStringLiteral("after \"%1\", %2; it said: %3").arg(step.Keys, fault, said)));
     }
     if (!display.isNull())
         QCOMPARE(BoxText(orca->ProgramEnvironment(), QStringLiteral("Affichage de la calculatrice")), display);
