@@ -12,8 +12,11 @@
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
+# The screen reader the x11 suites read the program with, Orca, brings
+# pyatspi and the AT-SPI bus launcher (at-spi2-core) with it.
 # shellcheck disable=SC2046  # one package a word
-zelvar_install_missing xvfb xdotool x11-utils $(zelvar_wm_packages "${ZELVAR_WINDOW_MANAGERS[@]}")
+zelvar_install_missing xvfb xdotool x11-utils orca at-spi2-core python3-pyatspi \
+    $(zelvar_wm_packages "${ZELVAR_WINDOW_MANAGERS[@]}")
 bash "$ZELVAR_ROOT/tools/format.sh" --check
 build="$ZELVAR_ROOT/build-tests"
 zelvar_configure "$build" -DBUILD_TESTING=ON -DZELVAR_WERROR=ON

@@ -196,6 +196,16 @@ bool HasInputFocus(XWindow window)
     return false;
 }
 
+bool NumLockOn()
+{
+    xcb_connection_t* c = Connection();
+    std::unique_ptr<xcb_query_pointer_reply_t, Free> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, Root()), nullptr));
+    // The keyboard's modifier state, locks included, comes with the
+    // pointer's; Num Lock is Mod2 in the X keymaps.
+    return pointer && (pointer->mask & XCB_MOD_MASK_2) != 0;
+}
+
 bool Iconic(XWindow window)
 {
     const XAtom wmState = Atom("WM_STATE");

@@ -42,6 +42,8 @@ XWindow ActiveWindow();               // _NET_ACTIVE_WINDOW
 // The X input focus is on the window or inside it: keys typed now go there,
 // whichever window the window manager names the active one.
 bool HasInputFocus(XWindow window);
+// The keyboard's Num Lock is on: the keypad types digits and the point.
+bool NumLockOn();
 bool Iconic(XWindow window);   // WM_STATE is IconicState
 bool Viewable(XWindow window); // mapped and visible
 QSize ClientSize(XWindow window);
