@@ -18,8 +18,9 @@ namespace announcements {
 // Open while a key is handled at its press: the texts written meanwhile are
 // that key's results. Scopes nest (a key handled while a handler shows its
 // pending messages); the outermost says the results as it closes. Text that
-// Enter writes into the focused box is not said here: Orca takes it for
-// text completed by Enter and says it itself, once.
+// the main block's Enter writes into the focused box is not said here: Orca
+// takes it for text completed by that key and says it itself, once (it
+// does not for the keypad's Enter).
 class KeyHandling {
 public:
     explicit KeyHandling(bool enter);

@@ -128,6 +128,11 @@ bool ScreenReader::StartOrca(Layout layout)
     // Role and state names in English, whatever the machine's language.
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.remove(QStringLiteral("LANGUAGE"));
+    // Speech on, as a user has it, with no speech server to speak to:
+    // Orca still logs every utterance, silently. With speech disabled it
+    // drops the messages a program announces before it logs them.
+    environment.insert(QStringLiteral("SPEECHD_ADDRESS"),
+                       QStringLiteral("unix_socket:") + home.filePath(QStringLiteral("no-speech-server")));
     std::vector<std::string> variables;
     for (const QString& variable : environment.toStringList())
         variables.push_back(variable.toStdString());
@@ -136,7 +141,7 @@ bool ScreenReader::StartOrca(Layout layout)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
     std::vector<std::string> arguments{orca.toStdString(),
-                                       "--disable",
+                                       "--enable",
                                        "speech",
                                        "--disable",
                                        "braille",

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: The Zelvar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A real screen reader on the test's X server: Debian's Orca, speech and
-// braille off, with preferences of its own, on a session bus of its own,
-// where the AT-SPI bus launcher is started on demand as on a desktop. What
-// Orca would say is read from its debug output ("SPEECH OUTPUT: '...'"
-// lines) as it comes: Orca writes it line by line only to a terminal, so it
-// gets a pseudo-terminal. Everything is stopped by the PID it was started
-// with.
+// A real screen reader on the test's X server: Debian's Orca, its speech on
+// but with no speech server to speak to, braille off, with preferences of
+// its own, on a session bus of its own, where the AT-SPI bus launcher is
+// started on demand as on a desktop. What Orca says is read from its debug
+// output ("SPEECH OUTPUT: '...'" lines) as it comes: Orca writes it line by
+// line only to a terminal, so it gets a pseudo-terminal. Everything is
+// stopped by the PID it was started with.
 #pragma once
 
 #include <QProcess>

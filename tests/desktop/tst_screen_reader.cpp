@@ -238,7 +238,7 @@ void TestScreenReader::speaks_data()
     // clang-format off
     QTest::newRow("start: the window and the first box") << Layout::Desktop << false << Steps{{"", {"Zelvar.", "0"}}} << QString();
     QTest::newRow("Tab into a box holding 0") << Layout::Desktop << false << Steps{{"Tab", {"Montant en francs text. 0 selected.", "Prix en francs. Flèche droite : le convertit en euros ; flèche gauche : reçoit la conversion du montant en euros."}}} << QString();
-    QTest::newRow("key echo of digits") << Layout::Desktop << false << Steps{{"1 2 3", {"1 2 3"}}} << QString();
+    QTest::newRow("key echo of digits") << Layout::Desktop << false << Steps{{"End"}, {"1 2 3", {"1 2 3"}}} << QString();
     QTest::newRow("Tab into Euro holding 15.24") << Layout::Desktop << false << Steps{{"Tab 1 0 0 Right"}, {toEuro, {"Montant en euros text. 15.24 selected."}}} << QString();
     QTest::newRow("Shift+Tab into Franc holding 100") << Layout::Desktop << false << Steps{{"Tab 1 0 0 Tab"}, {"shift+Tab", {"Montant en francs text. 100 selected."}}} << QString();
     QTest::newRow("caret to the start of 99.97") << Layout::Desktop << false << Steps{{"Tab 9 9 period 9 7"}, {"Home", {}, {"9"}}} << QString();

@@ -93,11 +93,14 @@ void TestResultsHeard::results_data()
     QTest::newRow("change") << "Tab 100 Right Tab 200 Down" << QStringList{"Franc: Montant en euros 15.24", "Total: À rendre en euros 15.25"} << false;
     QTest::newRow("euros to francs") << "Tab:Euro 10 Left" << QStringList{"Euro: Montant en francs 65.60"} << false;
     QTest::newRow("conversion into the display's neighbour from the display") << "Tab:Franc 100 Shift+Tab:Edit Right" << QStringList{"Edit: Montant en euros 15.24"} << false;
-    // Orca says itself what Enter writes into the focused box.
+    // Orca says itself what the main block's Enter writes into the focused
+    // box, not what the keypad's Enter writes.
     QTest::newRow("result in the focused display") << "12 KP+ 3 Enter" << QStringList{} << false;
+    QTest::newRow("keypad Enter's result in the focused display") << "12 KP+ 3 KPEnter" << QStringList{"Edit: 15"} << false;
     QTest::newRow("result from another box") << "12 KP+ 3 Tab Enter" << QStringList{"Franc: Affichage de la calculatrice 15"} << false;
     QTest::newRow("second point") << "1.5 KP." << QStringList{"Edit: Une seule virgule suffit !"} << false;
     QTest::newRow("division by zero") << "12 KP/ 0 Enter" << QStringList{} << false;
+    QTest::newRow("division by zero by the keypad's Enter") << "12 KP/ 0 KPEnter" << QStringList{"Edit: Division par zéro"} << false;
     QTest::newRow("division by zero from another box") << "12 KP/ 0 Tab Enter" << QStringList{"Franc: Affichage de la calculatrice Division par zéro"} << false;
     QTest::newRow("typing") << "12.5" << QStringList{} << false;
     QTest::newRow("operator empties the display") << "12 KP+" << QStringList{} << false;
