@@ -8,7 +8,9 @@
 # to the main window mapped and the median peak resident set size. Then types
 # a fixed key sequence into key_to_paint (Zelvar with a timer) and reports,
 # per key, the time from the key received to the repaint done.
+# shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../tools/setup.sh"
+# shellcheck source=tools/xserver.sh
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
 runs=${1:-21}

@@ -13,6 +13,7 @@
 # leaving nothing behind; last, runs the package's as-installed test
 # (debian/tests) with autopkgtest, as Debian's CI does.
 # Usage: tools/check_install.sh [BUILD_DIR]   (default: build-tests)
+# shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 # With the as-installed test's own Depends, so that autopkgtest finds them.

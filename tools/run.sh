@@ -2,6 +2,7 @@
 # SPDX-FileCopyrightText: The Zelvar developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Zelvar and starts it.
+# shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 zelvar_install_missing
