@@ -5,6 +5,7 @@
 # shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
+# shellcheck disable=SC2119  # Zelvar's own packages, none beyond
 zelvar_install_missing
 build="$ZELVAR_ROOT/build"
 zelvar_configure "$build" -DBUILD_TESTING=OFF
