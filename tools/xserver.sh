@@ -19,9 +19,9 @@
 # the programs under test see neither. With a window manager the session's
 # environment is exported as a desktop gives it to the programs it starts:
 # DISPLAY, XAUTHORITY where the X server asks for it, XDG_SESSION_TYPE, and
-# WAYLAND_DISPLAY in a Wayland session (as a full path to the socket, so
-# that no XDG_RUNTIME_DIR is needed to find it); zelvar_stop_x gives back
-# the values they had before.
+# in a Wayland session WAYLAND_DISPLAY (as a full path to the socket, so
+# that no XDG_RUNTIME_DIR is needed to find it) and XDG_CURRENT_DESKTOP;
+# zelvar_stop_x gives back the values they had before.
 
 # shellcheck disable=SC2034  # for the scripts that source this one
 ZELVAR_WINDOW_MANAGERS=(openbox xfwm4 metacity mutter kwin_x11 mutter-wayland kwin-wayland)
@@ -228,13 +228,15 @@ TELL
         tail -n 20 "$home/wm.log" >&2
         return 1
     fi
-    local display authority
+    local display authority desktop
     case $wm in
     mutter-wayland)
+        desktop=GNOME
         display=$(grep -o 'Using public X11 display :[0-9]*' "$home/wm.log" | head -n 1 | grep -o ':[0-9]*')
         authority=$(compgen -G "$home/runtime/.mutter-Xwaylandauth.*" | head -n 1)
         ;;
     kwin-wayland)
+        desktop=KDE
         display=$(sed -n 1p "$home/session.env")
         authority=$(sed -n 2p "$home/session.env")
         ;;
@@ -243,6 +245,7 @@ TELL
     zelvar_export_session XAUTHORITY "$authority"
     zelvar_export_session WAYLAND_DISPLAY "$home/runtime/wayland-0"
     zelvar_export_session XDG_SESSION_TYPE wayland
+    zelvar_export_session XDG_CURRENT_DESKTOP "$desktop"
 }
 
 zelvar_start_x() {
