@@ -211,7 +211,7 @@ zelvar_start_wayland_session() {
         # execute: a plain copy runs. It starts the program named after its
         # options inside the session, once Xwayland is up.
         mkdir "$home/bin"
-        cp /usr/bin/kwin_wayland "$home/bin/kwin_wayland"
+        cp "$(command -v kwin_wayland)" "$home/bin/kwin_wayland"
         cat >"$home/bin/tell-session" <<'TELL'
 #!/bin/sh
 session=${0%/bin/*}/session.env
