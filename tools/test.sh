@@ -3,13 +3,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the sources' formatting, builds Zelvar with its tests and runs
 # every one of them: headless (the offscreen platform), then the window
-# suites again and the desktop suite on a private X server under each of
-# five window managers (openbox, xfwm4, metacity, mutter, kwin_x11); the
-# headless tests again in the Release build; fuzzes the amount texts for a
-# minute; the headless tests again built with the address and
-# undefined-behaviour sanitizers (leaks checked at exit); last, the install
-# and the Debian package.
+# suites again and the desktop suite under each of seven desktops: on a
+# private X server under five window managers (openbox, xfwm4, metacity,
+# mutter, kwin_x11), and in Xwayland under the Wayland compositors of GNOME
+# and KDE Plasma (mutter-wayland, kwin-wayland); the headless tests again in
+# the Release build; fuzzes the amount texts for a minute; the headless
+# tests again built with the address and undefined-behaviour sanitizers
+# (leaks checked at exit); last, the install and the Debian package.
+# shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/xserver.sh
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
 # The screen reader the x11 suites read the program with, Orca, brings
@@ -24,33 +27,22 @@ cmake --build "$build" -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeout 300 -LE x11
 
 # The desktop as users have it: an X server, a window manager, xcb; under
-# each window manager in turn, each on an X server of its own. All five run
-# before a failure stops the script, so that one run shows every one that
-# fails. A window manager that itself ends during the run (mutter and
-# metacity can die on an X error of their own as a test's windows come and
-# go) leaves the windows unmanaged; that run is made again on a fresh server,
-# twice at most. A failure with the window manager still running counts at
-# once.
+# each desktop in turn, each in a session of its own. All seven run before a
+# failure stops the script, so that one run shows every one that fails. A
+# run whose window manager itself ended is made again (zelvar_x_run).
 trap zelvar_stop_x EXIT
 failed_under=()
+took=()
 for wm in "${ZELVAR_WINDOW_MANAGERS[@]}"; do
-    for attempt in 1 2 3; do
-        echo "Window and desktop suites under $wm"
-        zelvar_start_x --wm "$wm"
-        if ZELVAR_REQUIRE_X=1 QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11; then
-            zelvar_stop_x
-            break
-        fi
-        if kill -0 "$ZELVAR_WM_PID" 2>/dev/null || ((attempt == 3)); then
-            failed_under+=("$wm")
-            zelvar_stop_x
-            break
-        fi
-        echo "$wm ended during the run; what it said:"
-        cat "$ZELVAR_X_HOME/wm.log"
-        zelvar_stop_x
-    done
+    echo "Window and desktop suites under $wm"
+    begun=$SECONDS
+    zelvar_x_run "$wm" - env ZELVAR_REQUIRE_X=1 QT_QPA_PLATFORM=xcb \
+        ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11 || failed_under+=("$wm")
+    took+=("$wm $((SECONDS - begun)) s")
 done
+timings=$(printf '%s, ' "${took[@]}")
+echo "Window and desktop suites: ${timings%, };" \
+    "$ZELVAR_X_RUNS_AGAIN runs made again, their window manager having ended"
 if ((${#failed_under[@]})); then
     echo "The window or desktop suites failed under: ${failed_under[*]}" >&2
     exit 1
