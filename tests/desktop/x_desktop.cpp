@@ -80,35 +80,6 @@ std::vector<T> Values(XWindow window, const char* name, xcb_atom_t type)
     return std::vector<T>(data, data + xcb_get_property_value_length(reply.get()) / 4);
 }
 
-// The X server's time now, as a task bar takes it from the user's click:
-// the time of the change of a property on a window of the test's own.
-// Window managers take a request stamped 0 for a stale one and answer it
-// with their own clock (mutter calls its sender buggy), which may then
-// refuse the focus to the next window a program maps.
-std::uint32_t ServerTime()
-{
-    xcb_connection_t* c = Connection();
-    static const xcb_window_t clock = [c] {
-        const xcb_window_t window = xcb_generate_id(c);
-        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, Root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-        return window;
-    }();
-    const XAtom stamp = Atom("ZELVAR_TEST_TIME");
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, clock, stamp, XCB_ATOM_STRING, 8, 0, nullptr);
-    xcb_flush(c);
-    // The only events this connection asked for are those of that window.
-    while (std::unique_ptr<xcb_generic_event_t, Free> event{xcb_wait_for_event(c)}) {
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            continue;
-        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-        if (notify->window == clock && notify->atom == stamp)
-            return notify->time;
-    }
-    return XCB_CURRENT_TIME;
-}
-
 void AskWindowManager(XWindow window, const char* type, std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0)
 {
     xcb_client_message_event_t event;
@@ -334,7 +305,7 @@ std::vector<XWindow> TaskBarEntries(std::int64_t pid)
 
 void Activate(XWindow window)
 {
-    AskWindowManager(window, "_NET_ACTIVE_WINDOW", FromPager, ServerTime());
+    AskWindowManager(window, "_NET_ACTIVE_WINDOW", FromPager, XCB_CURRENT_TIME);
 }
 
 void Minimize(XWindow window)
@@ -345,7 +316,7 @@ void Minimize(XWindow window)
 
 void Close(XWindow window)
 {
-    AskWindowManager(window, "_NET_CLOSE_WINDOW", ServerTime(), FromPager);
+    AskWindowManager(window, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, FromPager);
 }
 
 void Move(XWindow window, QPoint frameAt)
