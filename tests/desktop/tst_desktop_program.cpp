@@ -154,6 +154,9 @@ bool QuitsOnEscape(Program& zelvar, XWindow main, XWindow other = 0)
         qWarning("still running after Escape; %s", qPrintable(Whereabouts(main, other)));
         return false;
     }
+    if (!zelvar.EndedWell())
+        qWarning("ended with status %d%s: %s", zelvar.Process.exitCode(),
+                 zelvar.Process.exitStatus() == QProcess::CrashExit ? " (crashed)" : "", qPrintable(zelvar.Errors()));
     return zelvar.EndedWell();
 }
 
