@@ -86,5 +86,5 @@ done
 
 mode=$( ((load)) && echo "cores busy" || echo "idle")
 echo "stress_x: $wm, $mode: $passed of $runs runs passed${failed_at:+, run $failed_at failed (output kept in $log)}," \
-    "$ZELVAR_X_RUNS_AGAIN runs made again, $wm having ended, $((SECONDS - started)) s"
+    "$ZELVAR_X_RUNS_AGAIN runs made again because $wm itself ended, $((SECONDS - started)) s"
 [ -z "$failed_at" ]

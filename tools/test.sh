@@ -42,7 +42,7 @@ for wm in "${ZELVAR_WINDOW_MANAGERS[@]}"; do
 done
 timings=$(printf '%s, ' "${took[@]}")
 echo "Window and desktop suites: ${timings%, };" \
-    "$ZELVAR_X_RUNS_AGAIN runs made again, their window manager having ended"
+    "$ZELVAR_X_RUNS_AGAIN runs made again because their window manager itself ended"
 if ((${#failed_under[@]})); then
     echo "The window or desktop suites failed under: ${failed_under[*]}" >&2
     exit 1
