@@ -287,8 +287,10 @@ void TestScreenReader::speaks()
             mark = orca->Heard();
             QVERIFY(TypeXKeys(step.Keys.split(u' ')));
         }
-        // The verdict comes below, with all that was said.
-        orca->WaitToHear(mark, step.Heard + step.Once, Settled, SpeechTimeout);
+        // The verdict comes below, with all that was said. Orca may fall
+        // silent for longer than Settled before a result: the second
+        // point's message comes at the end of the program's pause.
+        orca->WaitToHear(mark, step.Heard + step.Once, SpeechTimeout, SpeechTimeout);
         // Time for a second saying of a result, which must not come.
         QVERIFY(orca->WaitQuiet(Settled, SpeechTimeout));
 
