@@ -20,21 +20,6 @@ using namespace xdesktop;
 
 namespace {
 
-// The Tabs that take the focus from one control of the main window to
-// another, in the program's own tab order: that of the same window, built
-// here and never shown. Empty when either control is not in it.
-QStringList TabsBetween(const QString& from, const QString& to)
-{
-    WindowFixture built(false);
-    QStringList order;
-    for (TWinControl* control : built.Main().TabList())
-        order << control->Widget()->objectName();
-    const qsizetype start = order.indexOf(from), end = order.indexOf(to);
-    if (start < 0 || end < 0 || start == end)
-        return {};
-    return QStringList((end - start + order.size()) % order.size(), QStringLiteral("Tab"));
-}
-
 // The environment a desktop session gives the programs it starts: the
 // test's own, less the platform CTest chose for the test itself, so that
 // the program makes its own choice, as a user's would. In a Wayland

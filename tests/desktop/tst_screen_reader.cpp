@@ -47,20 +47,6 @@ using Steps = QList<Step>;
 constexpr int SpeechTimeout = 20000;
 constexpr int Settled = 1000;
 
-// The Tabs from one control of the main window to another, in the program's
-// own tab order: that of the same window, built here and never shown.
-QString TabsBetween(const QString& from, const QString& to)
-{
-    WindowFixture built(false);
-    QStringList order;
-    for (TWinControl* control : built.Main().TabList())
-        order << control->Widget()->objectName();
-    const qsizetype start = order.indexOf(from), end = order.indexOf(to);
-    if (start < 0 || end < 0 || start == end)
-        return {};
-    return QStringList((end - start + order.size()) % order.size(), QStringLiteral("Tab")).join(u' ');
-}
-
 // The text of a box of the program as the accessibility layer gives it to
 // every assistive technology, read through pyatspi (which Orca itself
 // uses), from the box's accessible name. Null when it cannot be read.
@@ -230,8 +216,9 @@ void TestScreenReader::speaks_data()
     // The display's text at the end, when it matters.
     QTest::addColumn<QString>("display");
 
-    const QString toHelp = TabsBetween(QStringLiteral("Edit"), QStringLiteral("BitBtn2")) + QStringLiteral(" Return");
-    const QString toEuro = TabsBetween(QStringLiteral("Franc"), QStringLiteral("Euro"));
+    const QString toHelp = TabsBetween(QStringLiteral("Edit"), QStringLiteral("BitBtn2")).join(u' ')
+        + QStringLiteral(" Return");
+    const QString toEuro = TabsBetween(QStringLiteral("Franc"), QStringLiteral("Euro")).join(u' ');
     const QString euroToFranc = QString(toEuro).replace(QStringLiteral("Tab"), QStringLiteral("shift+Tab"));
 
     // Orca's default layout, as most users have it.
