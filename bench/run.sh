@@ -8,7 +8,9 @@
 # to the main window mapped and the median peak resident set size. Then types
 # a fixed key sequence into key_to_paint (Zelvar with a timer) and reports,
 # per key, the time from the key received to the repaint done.
+# shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../tools/setup.sh"
+# shellcheck source=tools/xserver.sh
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
 runs=${1:-21}
@@ -18,9 +20,30 @@ cmake -S "$ZELVAR_ROOT/bench" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/de
 cmake --build "$build" -j"$(nproc)" --target zelvar bare_window key_to_paint >/dev/null
 cc -O2 -Wall -Wextra -Werror -o "$build/map_watch" "$ZELVAR_ROOT/bench/map_watch.c" -lX11
 
-# A display of our own, stopped at the end by the PID we started it with.
+# What the benchmark starts, stopped at the end by the PIDs it got, however
+# it ends: the timed program, then the display of our own.
+timer=""
+running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
+}
+stop_timer() {
+    [ -n "$timer" ] || return 0
+    kill "$timer" 2>/dev/null || true
+    local tries=0
+    while running "$timer" && ((++tries <= 50)); do
+        sleep 0.1
+    done
+    kill -KILL "$timer" 2>/dev/null || true
+    wait "$timer" 2>/dev/null || true
+    timer=""
+}
+stop_all() {
+    stop_timer
+    zelvar_stop_x
+}
+trap stop_all EXIT
 zelvar_start_x -screen 0 1280x1024x24
-trap zelvar_stop_x EXIT
 
 zelvar="$build/zelvar/app/zelvar"
 bare="$build/bare/bare_window"
@@ -63,7 +86,13 @@ PY
 # KP_Decimal with "1.5" in the display is the deliberate 1.5 s pause.
 "$build/key_to_paint" >"$build/key_to_paint.txt" 2>/dev/null &
 timer=$!
-window=$(xdotool search --sync --onlyvisible --name '^Zelvar$' | head -n 1)
+window=""
+zelvar_window() {
+    window=$(xdotool search --onlyvisible --name '^Zelvar$' | head -n 1)
+    [ -n "$window" ]
+}
+# While the program runs, a minute at most.
+zelvar_wait_until "$timer" zelvar_window || { echo "bench: key_to_paint showed no window" >&2; exit 1; }
 xdotool mousemove --window "$window" 20 20
 # Num Lock on, so that the keypad's point is KP_Decimal.
 xdotool key Num_Lock
@@ -75,8 +104,7 @@ xdotool key --delay 150 1 2 3 period 4 5 KP_Add 6 7 Return KP_Multiply 2 KP_Ente
 sleep 2
 xdotool key --delay 150 7 Delete
 sleep 0.5
-kill "$timer"
-wait "$timer" 2>/dev/null || true
+stop_timer
 python3 - "$build/key_to_paint.txt" <<'PY'
 import sys
 times = [line.split() for line in open(sys.argv[1])]

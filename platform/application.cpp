@@ -13,6 +13,7 @@
 #include <ranges>
 #include <utility>
 
+#include "announcements.h"
 #include "edit.h"
 #include "failure_report.h"
 #include "form.h"
@@ -107,6 +108,9 @@ void TApplication::customEvent(QEvent* event)
 
 void TApplication::ProcessMessages()
 {
+    // A handler that shows its pending messages shows its results: they are
+    // heard now, while they show.
+    announcements::SayPending();
     Keyboard->DeliverCharacters();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     Keyboard->DeliverCharacters();
@@ -127,6 +131,7 @@ bool TApplication::Guard(const std::function<void()>& handler)
 
 void TApplication::HandleException(const std::exception& failure)
 {
+    announcements::Discard();
     if (OnException) {
         OnException(failure);
         return;
@@ -155,8 +160,11 @@ void TApplication::FormActivated(TForm* form)
     case TMeaning::OnActivate: break;
     }
     LastActiveForm = form;
-    if (form->OnActivate)
+    if (form->OnActivate) {
+        // The reset of the boxes is no result of a key.
+        announcements::NotAResult reset;
         Guard([form] { form->OnActivate(form); });
+    }
     // The focused box is entered afresh: its text is selected, so that
     // typing replaces the "0" the activation may just have written.
     if (auto* edit = dynamic_cast<TEdit*>(form->focusWidget()))

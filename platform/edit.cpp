@@ -3,8 +3,12 @@
 
 #include "edit.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 
+#include "announcements.h"
+#include "description_change.h"
+#include "edit_accessible.h"
 #include "text_editing.h"
 #include "virtual_keys.h"
 
@@ -15,6 +19,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     // Every typed character comes through the key events, where the
     // handlers can see and drop it; an input method would bypass them.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    AttachEditAccessibility(*this);
 }
 
 std::string TEdit::Text() const
@@ -28,6 +33,56 @@ void TEdit::SetText(const std::string& text)
 {
     setText(QString::fromStdString(text));
     setCursorPosition(0);
+    announcements::Written(*this, QString::fromStdString(text));
+}
+
+// A screen reader says a change of the focused object's description. The
+// same words twice in a row are said again only after a change, so the
+// description is emptied first (an empty one is not said).
+void TEdit::Announce(const QString& message)
+{
+    if (Notice == message)
+        SetNotice(QString());
+    SetNotice(message);
+}
+
+// The box's own description comes back once the focus has moved on: told
+// then, a screen reader does not say it, as the box is no longer its focus.
+// Told at the focus-out itself, it would, as the new focus is told after.
+void TEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (Notice)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!hasFocus())
+                    SetNotice(std::nullopt);
+            },
+            Qt::QueuedConnection);
+}
+
+void TEdit::SetNotice(std::optional<QString> notice)
+{
+    if (Notice == notice)
+        return;
+    Notice = std::move(notice);
+    TellDescriptionChanged(*this);
+}
+
+QRect TEdit::CharacterRect(int index) const
+{
+    const QString shown = text();
+    if (index < 0 || index >= shown.size())
+        return {};
+    // The line is laid out from the caret: a character lies as far from it
+    // as the text between them is wide.
+    const QFontMetrics metrics(font());
+    const QRect caret = cursorRect();
+    const int x = caret.center().x() + metrics.horizontalAdvance(shown.left(index))
+        - metrics.horizontalAdvance(shown.left(cursorPosition()));
+    const QRect drawn(x, caret.top(), metrics.horizontalAdvance(shown.mid(index, 1)), caret.height());
+    return {mapToGlobal(drawn.topLeft()), drawn.size()};
 }
 
 bool TEdit::WantsKey(Word key) const

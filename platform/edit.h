@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // TEdit: a single-line text box. Its text is read and written whole; its
-// key events follow the keyboard model (key-down, character, key-up).
+// key events follow the keyboard model (key-down, character, key-up). A
+// screen reader reads it through an interface of our own (edit_accessible.h).
 #pragma once
 
 #include <QLineEdit>
 
+#include <optional>
 #include <string>
 
 #include "win_control.h"
@@ -23,4 +25,21 @@ public:
     void DefaultKeyDown(const QKeyEvent& event) override;
     void DefaultChar(TChar ch) override;
     void DefaultKeyUp(Word) override {}
+
+    // Has a screen reader say a message while the focus is here: the box's
+    // accessible description says it until the focus has left the box.
+    void Announce(const QString& message);
+    // What the description says instead of the box's own, if anything.
+    const std::optional<QString>& Announcement() const { return Notice; }
+
+    // Where a character is drawn, in screen coordinates; empty past the end.
+    QRect CharacterRect(int index) const;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void SetNotice(std::optional<QString> notice);
+
+    std::optional<QString> Notice;
 };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "announcements.h"
 #include "application.h"
 #include "form.h"
 #include "virtual_keys.h"
@@ -90,6 +91,12 @@ bool KeyboardModel::KeyDown(QWidget* widget, QKeyEvent& event)
         QCoreApplication::postEvent(this, new QEvent(DeliverCharactersEvent));
     }
     Word key = code;
+    // What the handler writes is said once the box has moved its caret too,
+    // so that the caret's echo does not cut the result short.
+    // Orca says itself the text that the main block's Enter completes in
+    // the focused box (the key it hears as "Return"), not that of the
+    // keypad's.
+    announcements::KeyHandling results(event.key() == Qt::Key_Return);
     const bool handled = !control->OnKeyDown || Application->Guard([&] { control->OnKeyDown(widget, key, shift); });
     if (handled && key != 0)
         control->DefaultKeyDown(event);

@@ -6,6 +6,7 @@
 #   bash tools/format.sh            rewrites the files in place
 #   bash tools/format.sh --check    changes nothing; fails and names the
 #                                   files that are not formatted
+# shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 check=0

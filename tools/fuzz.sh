@@ -9,6 +9,7 @@
 # replayed first, each file alone, before any fuzzing. When the fuzzer finds
 # a failing input it leaves it in build-fuzz/artifacts/; copy that file into
 # fuzz/corpus/regressions/ and commit it with the fix.
+# shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 seconds=${1:-60}

@@ -2,8 +2,10 @@
 # SPDX-FileCopyrightText: The Zelvar developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Zelvar and starts it.
+# shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
+# shellcheck disable=SC2119  # Zelvar's own packages, none beyond
 zelvar_install_missing
 build="$ZELVAR_ROOT/build"
 zelvar_configure "$build" -DBUILD_TESTING=OFF

@@ -6,7 +6,9 @@
 # With ZELVAR_SCALE=2 Qt draws everything at twice the size, as on a HiDPI
 # screen, and the pictures are named main-window-scale2.png and so on.
 #   bash tools/screenshots.sh [OUT_DIR]   (default: docs; ZELVAR= the program)
+# shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/xserver.sh
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
 zelvar_install_missing xvfb xdotool imagemagick

@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: The Zelvar developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Sourced by run.sh and test.sh: installs the Debian packages Zelvar needs
 # when they are missing, then configures a build folder.
 set -euo pipefail

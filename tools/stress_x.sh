@@ -2,21 +2,22 @@
 # SPDX-FileCopyrightText: The Zelvar developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the window suites and the desktop suite (CTest label x11) N times in
-# a row under one window manager, each run on a fresh private X server,
+# a row under one window manager, each run in a fresh session of its own,
 # while every core is kept busy: a wait that holds only on an idle machine
 # shows here. Stops at the first failing run and keeps its output. A run in
-# which the window manager itself ended (metacity and mutter can die of an
-# X error of their own as a test's window goes away) is reported and made
-# once more on a fresh server, as tools/test.sh does; a second such end in
-# the same run counts as its failure.
+# which the window manager itself ended is said and made again on a fresh
+# session, as tools/test.sh does (zelvar_x_run).
 #
 #   bash tools/stress_x.sh [--idle] WM N [BUILD_DIR [CTEST_OPTIONS...]]
 #
-# WM is one of openbox, xfwm4, metacity, mutter, kwin_x11; BUILD_DIR is the
-# test build (build-tests by default), configured and built when missing.
+# WM is one of openbox, xfwm4, metacity, mutter, kwin_x11, mutter-wayland,
+# kwin-wayland; BUILD_DIR is the test build (build-tests by default),
+# configured and built when missing.
 # --idle leaves the cores alone, for a comparison. CTEST_OPTIONS narrow the
 # runs, as "-R tst_lifecycle" to one suite.
+# shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/xserver.sh
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
 load=1
@@ -39,7 +40,7 @@ case " ${ZELVAR_WINDOW_MANAGERS[*]} " in
 esac
 
 # shellcheck disable=SC2046  # one package a word
-zelvar_install_missing xvfb xdotool x11-utils stress-ng $(zelvar_wm_packages "$wm")
+zelvar_install_missing xvfb xdotool x11-utils orca at-spi2-core python3-pyatspi stress-ng $(zelvar_wm_packages "$wm")
 if [ ! -f "$build/CTestTestfile.cmake" ]; then
     zelvar_configure "$build" -DBUILD_TESTING=ON
 fi
@@ -68,41 +69,22 @@ fi
 log="$build/stress-$wm.log"
 passed=0
 failed_at=""
-wm_ended=0
-retried=""
 started=$SECONDS
 for ((run = 1; run <= runs; ++run)); do
     begun=$SECONDS
-    if ! zelvar_start_x --wm "$wm" 2>"$log"; then
-        failed_at=$run
-        echo "stress_x: $wm run $run of $runs FAILED: the X server or $wm did not start:"
-        cat "$log"
-    elif ZELVAR_REQUIRE_X=1 QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11 "$@" >"$log" 2>&1; then
+    if zelvar_x_run "$wm" "$log" env ZELVAR_REQUIRE_X=1 QT_QPA_PLATFORM=xcb \
+        ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11 "$@"; then
         passed=$((passed + 1))
         echo "stress_x: $wm run $run of $runs passed ($((SECONDS - begun)) s)"
-    elif ! kill -0 "$ZELVAR_WM_PID" 2>/dev/null && [ "$retried" != "$run" ]; then
-        retried=$run
-        wm_ended=$((wm_ended + 1))
-        echo "stress_x: $wm run $run of $runs: $wm itself ended during the run; the run is made once more. What it said:"
-        cat "$ZELVAR_X_HOME/wm.log"
-        zelvar_stop_x
-        run=$((run - 1))
-        continue
     else
         failed_at=$run
-        # The window manager's side too: a crash or a complaint of its own.
-        {
-            kill -0 "$ZELVAR_WM_PID" 2>/dev/null && echo "$wm is still running." || echo "$wm has ended."
-            echo "What $wm said:"
-            cat "$ZELVAR_X_HOME/wm.log"
-        } >>"$log"
         echo "stress_x: $wm run $run of $runs FAILED ($((SECONDS - begun)) s); its output:"
         cat "$log"
+        break
     fi
-    zelvar_stop_x
-    [ -z "$failed_at" ] || break
 done
 
 mode=$( ((load)) && echo "cores busy" || echo "idle")
-echo "stress_x: $wm, $mode: $passed of $runs runs passed${failed_at:+, run $failed_at failed (output kept in $log)}, $wm ended by itself in $wm_ended runs made again, $((SECONDS - started)) s"
+echo "stress_x: $wm, $mode: $passed of $runs runs passed${failed_at:+, run $failed_at failed (output kept in $log)}," \
+    "$ZELVAR_X_RUNS_AGAIN runs made again because $wm itself ended, $((SECONDS - started)) s"
 [ -z "$failed_at" ]

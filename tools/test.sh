@@ -5,15 +5,27 @@
 # every one of them: headless (the offscreen platform), then the window
 # suites again and the desktop suite on a private X server under each of
 # five window managers (openbox, xfwm4, metacity, mutter, kwin_x11); the
-# headless tests again in the Release build; fuzzes the amount texts for a
-# minute; the headless tests again built with the address and
-# undefined-behaviour sanitizers (leaks checked at exit); last, the install
-# and the Debian package.
+# headless tests again in
+# the Release build; fuzzes the amount texts for a minute; the headless
+# tests again built with the address and undefined-behaviour sanitizers
+# (leaks checked at exit); last, the install and the Debian package.
+# shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/xserver.sh
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
+# The desktops every run goes through. GNOME's and KDE's Wayland sessions
+# (mutter-wayland, kwin-wayland) are not among them yet: with the cores
+# busy their window suites still fail now and then (windows refused the
+# focus after a restore under mutter, the help window left inactive under
+# kwin); until those are understood they run by hand, with stress_x.sh.
+desktops=(openbox xfwm4 metacity mutter kwin_x11)
+
+# The screen reader the x11 suites read the program with, Orca, brings
+# pyatspi and the AT-SPI bus launcher (at-spi2-core) with it.
 # shellcheck disable=SC2046  # one package a word
-zelvar_install_missing xvfb xdotool x11-utils $(zelvar_wm_packages "${ZELVAR_WINDOW_MANAGERS[@]}")
+zelvar_install_missing xvfb xdotool x11-utils orca at-spi2-core python3-pyatspi \
+    $(zelvar_wm_packages "${desktops[@]}")
 bash "$ZELVAR_ROOT/tools/format.sh" --check
 build="$ZELVAR_ROOT/build-tests"
 zelvar_configure "$build" -DBUILD_TESTING=ON -DZELVAR_WERROR=ON
@@ -21,33 +33,22 @@ cmake --build "$build" -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeout 300 -LE x11
 
 # The desktop as users have it: an X server, a window manager, xcb; under
-# each window manager in turn, each on an X server of its own. All five run
-# before a failure stops the script, so that one run shows every one that
-# fails. A window manager that itself ends during the run (mutter and
-# metacity can die on an X error of their own as a test's windows come and
-# go) leaves the windows unmanaged; that run is made again on a fresh server,
-# twice at most. A failure with the window manager still running counts at
-# once.
+# each desktop in turn, each in a session of its own. All of them run before
+# a failure stops the script, so that one run shows every one that fails. A
+# run whose window manager itself ended is made again (zelvar_x_run).
 trap zelvar_stop_x EXIT
 failed_under=()
-for wm in "${ZELVAR_WINDOW_MANAGERS[@]}"; do
-    for attempt in 1 2 3; do
-        echo "Window and desktop suites under $wm"
-        zelvar_start_x --wm "$wm"
-        if ZELVAR_REQUIRE_X=1 QT_QPA_PLATFORM=xcb ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11; then
-            zelvar_stop_x
-            break
-        fi
-        if kill -0 "$ZELVAR_WM_PID" 2>/dev/null || ((attempt == 3)); then
-            failed_under+=("$wm")
-            zelvar_stop_x
-            break
-        fi
-        echo "$wm ended during the run; what it said:"
-        cat "$ZELVAR_X_HOME/wm.log"
-        zelvar_stop_x
-    done
+took=()
+for wm in "${desktops[@]}"; do
+    echo "Window and desktop suites under $wm"
+    begun=$SECONDS
+    zelvar_x_run "$wm" - env ZELVAR_REQUIRE_X=1 QT_QPA_PLATFORM=xcb \
+        ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11 || failed_under+=("$wm")
+    took+=("$wm $((SECONDS - begun)) s")
 done
+timings=$(printf '%s, ' "${took[@]}")
+echo "Window and desktop suites: ${timings%, };" \
+    "$ZELVAR_X_RUNS_AGAIN runs made again because their window manager itself ended"
 if ((${#failed_under[@]})); then
     echo "The window or desktop suites failed under: ${failed_under[*]}" >&2
     exit 1

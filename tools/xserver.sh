@@ -3,23 +3,35 @@
 # shellcheck shell=bash
 # Sourced by the scripts that need an X display of their own: a private Xvfb
 # on a display number it picks itself (-displayfd), optionally with a window
-# manager, all stopped later by the PIDs we got when starting them.
+# manager; or a Wayland compositor of GNOME or KDE, headless, with the
+# Xwayland it starts itself. All are stopped later by the PIDs we got when
+# starting them.
 #
 #   zelvar_start_x [--wm [NAME]] [Xvfb options...]   exports DISPLAY
 #   zelvar_stop_x                                    stops what zelvar_start_x started
+#   zelvar_x_run NAME LOG COMMAND...                 COMMAND on a fresh session
 #
 # NAME is one of ZELVAR_WINDOW_MANAGERS (openbox when left out): the window
-# managers of the desktops our users run, compositing off where it can be.
-# Each gets a session bus of its own, which GNOME's and KDE's need, and
-# settings folders of its own; the programs under test see neither.
+# managers of the desktops our users run, compositing off where it can be,
+# and the two Wayland sessions, mutter-wayland (GNOME) and kwin-wayland
+# (KDE Plasma), where X programs run in Xwayland. Each gets a session bus of
+# its own, which GNOME's and KDE's need, and settings folders of its own;
+# the programs under test see neither. With a window manager the session's
+# environment is exported as a desktop gives it to the programs it starts:
+# DISPLAY, XAUTHORITY where the X server asks for it, XDG_SESSION_TYPE, and
+# in a Wayland session WAYLAND_DISPLAY (as a full path to the socket, so
+# that no XDG_RUNTIME_DIR is needed to find it) and XDG_CURRENT_DESKTOP;
+# zelvar_stop_x gives back the values they had before.
 
 # shellcheck disable=SC2034  # for the scripts that source this one
-ZELVAR_WINDOW_MANAGERS=(openbox xfwm4 metacity mutter kwin_x11)
+ZELVAR_WINDOW_MANAGERS=(openbox xfwm4 metacity mutter kwin_x11 mutter-wayland kwin-wayland)
 # The Debian packages of each; KWin's frames are drawn by a plug-in of their
 # own, Plasma's Breeze, which Plasma brings along.
 declare -A ZELVAR_WM_PACKAGE=(
     [openbox]=openbox [xfwm4]=xfwm4 [metacity]=metacity [mutter]=mutter
     [kwin_x11]="kwin-x11 kwin-style-breeze"
+    [mutter-wayland]="mutter xwayland"
+    [kwin-wayland]="kwin-wayland kwin-style-breeze xwayland"
 )
 ZELVAR_XVFB_PID=""
 ZELVAR_WM_PID=""
@@ -28,6 +40,11 @@ ZELVAR_BUS_PID=""
 # the window manager said (xvfb.log, wm.log), and the window manager's
 # settings and state.
 ZELVAR_X_HOME=""
+# The caller's values of the variables a session exports, given back when it
+# stops: "+VALUE", or "-" for a variable that was not set.
+declare -A ZELVAR_SAVED_ENVIRONMENT=()
+# How many runs zelvar_x_run made again, their window manager having ended.
+ZELVAR_X_RUNS_AGAIN=0
 
 # zelvar_wm_packages NAME...: the packages that run those window managers.
 zelvar_wm_packages() {
@@ -71,28 +88,70 @@ zelvar_wm_named() {
         && xprop -id "$check" _NET_WM_NAME | grep -q '= "'
 }
 
-zelvar_start_x() {
-    local wm=""
-    if [ "${1:-}" = --wm ]; then
-        shift
-        wm=openbox
-        case "${1:-}" in
-        openbox | xfwm4 | metacity | mutter | kwin_x11)
-            wm=$1
-            shift
-            ;;
-        esac
+# zelvar_export_session NAME VALUE: exports NAME=VALUE for the session, or
+# unsets NAME when VALUE is empty; the caller's value is kept for later.
+zelvar_export_session() {
+    local name=$1 value=$2
+    if [ -z "${ZELVAR_SAVED_ENVIRONMENT[$name]+kept}" ]; then
+        if [ -n "${!name+set}" ]; then
+            ZELVAR_SAVED_ENVIRONMENT[$name]=+${!name}
+        else
+            ZELVAR_SAVED_ENVIRONMENT[$name]=-
+        fi
     fi
-    (($#)) || set -- -screen 0 1280x1024x24
-    ZELVAR_X_HOME=$(mktemp -d)
+    if [ -n "$value" ]; then
+        export "$name=$value"
+    else
+        unset "$name"
+    fi
+}
+
+zelvar_restore_environment() {
+    local name saved
+    for name in "${!ZELVAR_SAVED_ENVIRONMENT[@]}"; do
+        saved=${ZELVAR_SAVED_ENVIRONMENT[$name]}
+        if [ "$saved" = - ]; then
+            unset "$name"
+        else
+            export "$name=${saved#+}"
+        fi
+    done
+    ZELVAR_SAVED_ENVIRONMENT=()
+}
+
+# A session bus of the session's own, and its settings and state folders.
+zelvar_start_bus() {
     local home=$ZELVAR_X_HOME
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$home/bus" >/dev/null 2>&1 &
+    ZELVAR_BUS_PID=$!
+    zelvar_wait_for_line "$home/bus" "$ZELVAR_BUS_PID" "the session bus" || return 1
+    mkdir -m 700 "$home/config" "$home/cache" "$home/data" "$home/runtime"
+}
+
+# zelvar_start_wm COMMAND...: starts the window manager or compositor on the
+# session's bus, with the session's folders. Its defaults, never the
+# settings of the user running the tests, nor those another run left. No
+# accessibility bridge, no settings daemon: nothing else gets started on
+# its bus.
+zelvar_start_wm() {
+    local home=$ZELVAR_X_HOME
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$home/bus") XDG_CURRENT_DESKTOP="" \
+        XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" \
+        XDG_RUNTIME_DIR="$home/runtime" GSETTINGS_BACKEND=${ZELVAR_GSETTINGS_BACKEND:-memory} NO_AT_BRIDGE=1 \
+        "$@" >"$home/wm.log" 2>&1 &
+    ZELVAR_WM_PID=$!
+}
+
+# An X window manager on a private Xvfb.
+zelvar_start_x11_session() {
+    local wm=$1 home=$ZELVAR_X_HOME
+    shift
     # -noreset: a server that resets when its last client leaves refuses
     # connections for that moment, as a window manager's first one.
     Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$home/display" >"$home/xvfb.log" 2>&1 &
     ZELVAR_XVFB_PID=$!
     zelvar_wait_for_line "$home/display" "$ZELVAR_XVFB_PID" Xvfb || return 1
-    DISPLAY=":$(tr -d '[:space:]' <"$home/display")"
-    export DISPLAY
+    zelvar_export_session DISPLAY ":$(tr -d '[:space:]' <"$home/display")"
     if ! zelvar_wait_until "$ZELVAR_XVFB_PID" xprop -root; then
         echo "xserver: Xvfb on $DISPLAY does not answer; it said:" >&2
         tail -n 20 "$home/xvfb.log" >&2
@@ -100,14 +159,10 @@ zelvar_start_x() {
     fi
     [ -n "$wm" ] || return 0
 
-    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$home/bus" >/dev/null 2>&1 &
-    ZELVAR_BUS_PID=$!
-    zelvar_wait_for_line "$home/bus" "$ZELVAR_BUS_PID" "the session bus" || return 1
-
-    # The window manager's defaults, never the settings of the user running
-    # the tests, nor those another run left. No accessibility bridge, no
-    # settings daemon: nothing else gets started on its bus.
-    mkdir -m 700 "$home/config" "$home/cache" "$home/data" "$home/runtime"
+    zelvar_export_session XAUTHORITY ""
+    zelvar_export_session WAYLAND_DISPLAY ""
+    zelvar_export_session XDG_SESSION_TYPE x11
+    zelvar_start_bus || return 1
     local command
     case $wm in
     openbox) command=(openbox --sm-disable) ;;
@@ -117,14 +172,104 @@ zelvar_start_x() {
     mutter) command=(mutter --x11 --sm-disable) ;;
     kwin_x11) command=(env KWIN_COMPOSE=N kwin_x11) ;;
     esac
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$home/bus") XDG_CURRENT_DESKTOP="" \
-        XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" \
-        XDG_RUNTIME_DIR="$home/runtime" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
-        "${command[@]}" >"$home/wm.log" 2>&1 &
-    ZELVAR_WM_PID=$!
+    zelvar_start_wm "${command[@]}"
+}
+
+# The X display of a Wayland session, once its compositor has started
+# Xwayland: mutter names it in what it says, and keeps the Xauthority file
+# in the runtime folder; kwin_wayland gives it to the programs it starts,
+# here the one that writes it down (session.env).
+zelvar_wayland_display_known() {
+    local home=$ZELVAR_X_HOME
+    case $1 in
+    mutter-wayland)
+        grep -q 'Using public X11 display :[0-9]' "$home/wm.log" \
+            && compgen -G "$home/runtime/.mutter-Xwaylandauth.*" ;;
+    kwin-wayland) [ -s "$home/session.env" ] ;;
+    esac
+}
+
+# A Wayland compositor, headless, 1280 by 1024, with its Xwayland. Num Lock
+# is the compositor's own, which Xwayland follows: it is set on in the
+# compositor's keyboard settings, as a user of the numeric keypad has it.
+zelvar_start_wayland_session() {
+    local wm=$1 home=$ZELVAR_X_HOME
+    zelvar_start_bus || return 1
+    case $wm in
+    mutter-wayland)
+        # GNOME's keyboard settings, in a settings file of the session's own.
+        # mutter applies them to the keyboards it has; headless it has none,
+        # and Xwayland keeps a Num Lock of its own, off.
+        mkdir -p "$home/config/glib-2.0/settings"
+        printf '%s\n' '[org/gnome/desktop/peripherals/keyboard]' \
+            'numlock-state=true' 'remember-numlock-state=true' >"$home/config/glib-2.0/settings/keyfile"
+        ZELVAR_GSETTINGS_BACKEND=keyfile zelvar_start_wm \
+            mutter --wayland --headless --virtual-monitor 1280x1024 --sm-disable
+        ;;
+    kwin-wayland)
+        # Installed with file capabilities, which a container refuses to
+        # execute: a plain copy runs. It starts the program named after its
+        # options inside the session, once Xwayland is up.
+        mkdir "$home/bin"
+        cp "$(command -v kwin_wayland)" "$home/bin/kwin_wayland"
+        cat >"$home/bin/tell-session" <<'TELL'
+#!/bin/sh
+session=${0%/bin/*}/session.env
+printf '%s\n%s\n' "$DISPLAY" "$XAUTHORITY" >"$session.new" && mv "$session.new" "$session"
+TELL
+        chmod +x "$home/bin/tell-session"
+        printf '%s\n' '[Keyboard]' 'NumLock=0' >"$home/config/kcminputrc"
+        zelvar_start_wm "$home/bin/kwin_wayland" --virtual --xwayland --width 1280 --height 1024 \
+            "$home/bin/tell-session"
+        ;;
+    esac
+    if ! zelvar_wait_until "$ZELVAR_WM_PID" zelvar_wayland_display_known "$wm"; then
+        echo "xserver: $wm did not start Xwayland; it said:" >&2
+        tail -n 20 "$home/wm.log" >&2
+        return 1
+    fi
+    local display authority desktop
+    case $wm in
+    mutter-wayland)
+        desktop=GNOME
+        display=$(grep -o 'Using public X11 display :[0-9]*' "$home/wm.log" | head -n 1 | grep -o ':[0-9]*')
+        authority=$(compgen -G "$home/runtime/.mutter-Xwaylandauth.*" | head -n 1)
+        ;;
+    kwin-wayland)
+        desktop=KDE
+        display=$(sed -n 1p "$home/session.env")
+        authority=$(sed -n 2p "$home/session.env")
+        ;;
+    esac
+    zelvar_export_session DISPLAY "$display"
+    zelvar_export_session XAUTHORITY "$authority"
+    zelvar_export_session WAYLAND_DISPLAY "$home/runtime/wayland-0"
+    zelvar_export_session XDG_SESSION_TYPE wayland
+    zelvar_export_session XDG_CURRENT_DESKTOP "$desktop"
+}
+
+zelvar_start_x() {
+    local wm=""
+    if [ "${1:-}" = --wm ]; then
+        shift
+        wm=openbox
+        case " ${ZELVAR_WINDOW_MANAGERS[*]} " in
+        *" ${1:-} "*)
+            wm=$1
+            shift
+            ;;
+        esac
+    fi
+    (($#)) || set -- -screen 0 1280x1024x24
+    ZELVAR_X_HOME=$(mktemp -d)
+    case $wm in
+    *-wayland) zelvar_start_wayland_session "$wm" || return 1 ;;
+    *) zelvar_start_x11_session "$wm" "$@" || return 1 ;;
+    esac
+    [ -n "$wm" ] || return 0
     if ! zelvar_wait_until "$ZELVAR_WM_PID" zelvar_wm_named; then
         echo "xserver: $wm did not start on $DISPLAY; it said:" >&2
-        tail -n 20 "$home/wm.log" >&2
+        tail -n 20 "$ZELVAR_X_HOME/wm.log" >&2
         return 1
     fi
     export ZELVAR_WM=$wm
@@ -133,7 +278,8 @@ zelvar_start_x() {
 zelvar_stop_x() {
     local pid
     # Whatever status each ends with (kwin_x11 ends with 15 when asked to):
-    # stopping is no failure, even for a caller under set -e.
+    # stopping is no failure, even for a caller under set -e. A compositor
+    # stops the Xwayland it started.
     for pid in $ZELVAR_WM_PID $ZELVAR_BUS_PID $ZELVAR_XVFB_PID; do
         if kill "$pid" 2>/dev/null; then
             wait "$pid" 2>/dev/null || true
@@ -142,9 +288,74 @@ zelvar_stop_x() {
     ZELVAR_WM_PID=""
     ZELVAR_BUS_PID=""
     ZELVAR_XVFB_PID=""
+    zelvar_restore_environment
     if [ -n "$ZELVAR_X_HOME" ]; then
         rm -rf "$ZELVAR_X_HOME"
         ZELVAR_X_HOME=""
     fi
     return 0
+}
+
+# zelvar_logged LOG COMMAND...: COMMAND, its output added to the file LOG,
+# or left on the standard output and error when LOG is -.
+zelvar_logged() {
+    local log=$1
+    shift
+    if [ "$log" = - ]; then
+        "$@"
+    else
+        "$@" >>"$log" 2>&1
+    fi
+}
+
+# Whether the window manager still runs, and what it said.
+zelvar_wm_said() {
+    if kill -0 "$ZELVAR_WM_PID" 2>/dev/null; then
+        echo "$1 is still running; what it said:"
+    else
+        echo "$1 has ended; what it said:"
+    fi
+    cat "$ZELVAR_X_HOME/wm.log"
+}
+
+# How many times a run is made again at most when its window manager ended
+# by itself during it: mutter and metacity, on a busy machine, now and then
+# die on an X error of their own (a BadWindow their toolkit takes as fatal)
+# while a test's windows come and go, which leaves the windows unmanaged.
+ZELVAR_X_RERUNS=2
+
+# zelvar_x_run NAME LOG COMMAND...: starts a session under the window
+# manager NAME, runs COMMAND there, stops the session. A run that fails
+# after the window manager itself ended is said and made again on a fresh
+# session, ZELVAR_X_RERUNS times at most (counted in ZELVAR_X_RUNS_AGAIN);
+# a failure with the window manager still running counts at once. What
+# COMMAND says goes to the file LOG (to the standard output when LOG is -),
+# and after a failure what the window manager said too. Returns COMMAND's
+# status.
+zelvar_x_run() {
+    local wm=$1 log=$2 attempt status
+    shift 2
+    for ((attempt = 0; ; ++attempt)); do
+        status=0
+        [ "$log" = - ] || : >"$log"
+        if ! zelvar_logged "$log" zelvar_start_x --wm "$wm"; then
+            zelvar_logged "$log" echo "The X server or $wm did not start."
+            zelvar_stop_x
+            return 1
+        fi
+        zelvar_logged "$log" "$@" || status=$?
+        if ((status == 0)); then
+            zelvar_stop_x
+            return 0
+        fi
+        if kill -0 "$ZELVAR_WM_PID" 2>/dev/null || ((attempt == ZELVAR_X_RERUNS)); then
+            zelvar_logged "$log" zelvar_wm_said "$wm"
+            zelvar_stop_x
+            return "$status"
+        fi
+        ZELVAR_X_RUNS_AGAIN=$((ZELVAR_X_RUNS_AGAIN + 1))
+        echo "$wm ended by itself during the run, which is made again ($((attempt + 1)) of at most $ZELVAR_X_RERUNS); what it said:"
+        cat "$ZELVAR_X_HOME/wm.log"
+        zelvar_stop_x
+    done
 }

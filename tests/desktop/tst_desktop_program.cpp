@@ -6,7 +6,6 @@
 // session it is started in, the failure report answered from the keyboard,
 // how a task bar matches it to its menu entry, and a start that fails. Keys
 // go through the X server to the focused window.
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -21,26 +20,21 @@ using namespace xdesktop;
 
 namespace {
 
-// The Tabs that take the focus from one control of the main window to
-// another, in the program's own tab order: that of the same window, built
-// here and never shown. Empty when either control is not in it.
-QStringList TabsBetween(const QString& from, const QString& to)
+// The environment a desktop session gives the programs it starts: the
+// test's own, less the platform CTest chose for the test itself, so that
+// the program makes its own choice, as a user's would. In a Wayland
+// session it holds WAYLAND_DISPLAY and XDG_SESSION_TYPE=wayland.
+QProcessEnvironment SessionEnvironment()
 {
-    WindowFixture built(false);
-    QStringList order;
-    for (TWinControl* control : built.Main().TabList())
-        order << control->Widget()->objectName();
-    const qsizetype start = order.indexOf(from), end = order.indexOf(to);
-    if (start < 0 || end < 0 || start == end)
-        return {};
-    return QStringList((end - start + order.size()) % order.size(), QStringLiteral("Tab"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    return environment;
 }
 
 // The program, stopped at the end of the test if it is still running.
 class Program {
 public:
-    explicit Program(const QStringList& arguments = {},
-                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+    explicit Program(const QStringList& arguments = {}, const QProcessEnvironment& environment = SessionEnvironment(),
                      const QString& program = QStringLiteral(ZELVAR_PROGRAM))
     {
         Process.setProcessEnvironment(environment);
@@ -62,6 +56,7 @@ public:
     }
 
     std::int64_t Pid() const { return Process.processId(); }
+    bool EndedWell() const { return Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0; }
     QString Errors() { return QString::fromLocal8Bit(Process.readAllStandardError()); }
 
     // The window of the program titled so, or none.
@@ -76,13 +71,6 @@ public:
     QProcess Process;
     bool Started = false;
 };
-
-// The window is the active one and has the keyboard: keys typed now go to
-// it.
-bool TakesKeys(XWindow window)
-{
-    return window != 0 && ActiveWindow() == window && HasInputFocus(window);
-}
 
 // Where keys would go now, for a failure's message: the main window or the
 // other one the test knows (the help window, a failure report).
@@ -129,30 +117,32 @@ bool ShowHelp(const Program& zelvar, XWindow& main, XWindow& help)
     const QStringList toHelp = TabsBetween("Edit", "BitBtn2");
     if (toHelp.isEmpty() || !WaitForMainWindow(zelvar, main) || !TypeXKeys(toHelp + QStringList{"Return"}))
         return false;
-    // The window manager may focus the window it maps before the program's
-    // own request to activate it comes through, and that request, late on a
-    // busy machine, would take the focus back from the window the test
-    // activates next: the help window must also have kept the keys a while.
-    QElapsedTimer heldFor;
-    const bool shown = QTest::qWaitFor(
-        [&] {
-            help = 0;
-            for (XWindow window : WindowsOf(zelvar.Pid()))
-                if (window != main)
-                    help = window;
-            if (!TakesKeys(help)) {
-                heldFor.invalidate();
-                return false;
-            }
-            if (!heldFor.isValid())
-                heldFor.start();
-            return heldFor.elapsed() >= 100;
-        },
-        10000);
+    const bool shown = WaitTakesKeys([&] {
+        help = 0;
+        for (XWindow window : WindowsOf(zelvar.Pid()))
+            if (window != main)
+                help = window;
+        return help;
+    });
     if (!shown)
         qWarning("help window 0x%x, viewable: %d; %s", help, help && Viewable(help),
                  qPrintable(Whereabouts(main, help)));
     return shown;
+}
+
+// Escape, typed in the main window, ends the program with status 0.
+bool QuitsOnEscape(Program& zelvar, XWindow main, XWindow other = 0)
+{
+    if (!TypeXKeys({"Escape"}))
+        return false;
+    if (!zelvar.Process.waitForFinished(5000)) {
+        qWarning("still running after Escape; %s", qPrintable(Whereabouts(main, other)));
+        return false;
+    }
+    if (!zelvar.EndedWell())
+        qWarning("ended with status %d%s: %s", zelvar.Process.exitCode(),
+                 zelvar.Process.exitStatus() == QProcess::CrashExit ? " (crashed)" : "", qPrintable(zelvar.Errors()));
+    return zelvar.EndedWell();
 }
 
 // The value of a key in the menu entry's [Desktop Entry] group, or none.
@@ -230,9 +220,7 @@ void TestDesktopProgram::titles()
     QVERIFY(!zelvar.Process.waitForFinished(300));
     Activate(main);
     QTRY_VERIFY2(TakesKeys(main), qPrintable(Whereabouts(main, help)));
-    QVERIFY(TypeXKeys({"Escape"}));
-    QVERIFY2(zelvar.Process.waitForFinished(5000), qPrintable(Whereabouts(main, help)));
-    QCOMPARE(zelvar.Process.exitCode(), 0);
+    QVERIFY(QuitsOnEscape(zelvar, main, help));
 }
 
 // One task-bar entry, the main window, whether the help window is shown or
@@ -257,10 +245,7 @@ void TestDesktopProgram::oneTaskBarEntry()
     Activate(main);
     QTRY_VERIFY2(TakesKeys(main), qPrintable(Whereabouts(main, help)));
     QTRY_VERIFY(StackingOrder().back() == main);
-
-    QVERIFY(TypeXKeys({"Escape"}));
-    QVERIFY2(zelvar.Process.waitForFinished(5000), qPrintable(Whereabouts(main, help)));
-    QCOMPARE(zelvar.Process.exitCode(), 0);
+    QVERIFY(QuitsOnEscape(zelvar, main, help));
 }
 
 // Qt's own options are not the program's: it takes no command line.
@@ -284,13 +269,13 @@ void TestDesktopProgram::commandLineIgnored()
     QCOMPARE(Utf8Property(main, "_NET_WM_NAME"), "Zelvar");
     // The designed client area: 597 by 148 outside, less the frame.
     QCOMPARE(ClientSize(main), QSize(589, 121));
-    QVERIFY(TypeXKeys({"Escape"}));
-    QVERIFY(zelvar.Process.waitForFinished(5000));
-    QCOMPARE(zelvar.Process.exitCode(), 0);
+    QVERIFY(QuitsOnEscape(zelvar, main));
 }
 
-// A Wayland session with XWayland: the program runs on X, where it can
-// place its windows, unless the user chose a platform.
+// A Wayland session with Xwayland: the program runs on X, where it can
+// place its windows, unless the user chose a platform. In a real one (GNOME
+// and KDE Plasma on Wayland) with its own compositor; elsewhere in the
+// environment of one whose compositor does not answer.
 void TestDesktopProgram::waylandSession_data()
 {
     QTest::addColumn<QString>("platform");
@@ -306,25 +291,28 @@ void TestDesktopProgram::waylandSession()
     QFETCH(QString, platform);
     QFETCH(bool, onX);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // No compositor answers on this socket.
-    environment.insert("WAYLAND_DISPLAY", "zelvar-test-no-compositor");
-    environment.insert("XDG_SESSION_TYPE", "wayland");
-    environment.insert("XDG_CURRENT_DESKTOP", "KDE");
-    environment.remove("QT_QPA_PLATFORM");
+    QProcessEnvironment environment = SessionEnvironment();
+    const bool realSession = environment.contains("WAYLAND_DISPLAY");
+    if (!realSession) {
+        environment.insert("WAYLAND_DISPLAY", "zelvar-test-no-compositor");
+        environment.insert("XDG_SESSION_TYPE", "wayland");
+        environment.insert("XDG_CURRENT_DESKTOP", "KDE");
+    }
     if (!platform.isEmpty())
         environment.insert("QT_QPA_PLATFORM", platform);
     Program zelvar({}, environment);
     if (!onX) {
-        // Wayland was asked for and there is none: the program cannot start.
-        QVERIFY(zelvar.Process.waitForFinished(10000));
-        QVERIFY(zelvar.Process.exitStatus() != QProcess::NormalExit || zelvar.Process.exitCode() != 0);
+        // Wayland was asked for: no window on X. Without a compositor, or
+        // without Qt's Wayland plug-in, the program cannot start.
+        if (zelvar.Process.waitForFinished(realSession ? 5000 : 10000))
+            QVERIFY(!zelvar.EndedWell());
+        else
+            QVERIFY(realSession && WindowsOf(zelvar.Pid()).empty());
         return;
     }
     XWindow main = 0;
     QVERIFY(WaitForMainWindow(zelvar, main));
-    QVERIFY(TypeXKeys({"Escape"}));
-    QVERIFY(zelvar.Process.waitForFinished(5000));
+    QVERIFY(QuitsOnEscape(zelvar, main));
     // Not tried first and given up: Wayland was never asked for.
     QVERIFY2(!zelvar.Errors().contains("wayland", Qt::CaseInsensitive), qPrintable(zelvar.Errors()));
 }
@@ -383,10 +371,7 @@ void TestDesktopProgram::taskBarKnowsTheProgram()
     const QImage application = QImage(QStringLiteral(":/mainicon-32.xpm")).convertToFormat(QImage::Format_ARGB32);
     QVERIFY(!own.isNull() && own != application);
     QCOMPARE(IconOfSize(CardinalsProperty(main, "_NET_WM_ICON"), own.size()), own);
-
-    QVERIFY(TypeXKeys({"Escape"}));
-    QVERIFY(zelvar.Process.waitForFinished(5000));
-    QCOMPARE(zelvar.Process.exitCode(), 0);
+    QVERIFY(QuitsOnEscape(zelvar, main));
 }
 
 // A window that cannot be built, as with a damaged program file: the

@@ -3,7 +3,9 @@
 
 #include "x_desktop.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTest>
 
 #include <xcb/xcb.h>
 
@@ -104,6 +106,11 @@ bool Available()
     return Connection() != nullptr;
 }
 
+bool InWaylandSession()
+{
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qgetenv("XDG_SESSION_TYPE") == "wayland";
+}
+
 XWindow Root()
 {
     return TheDisplay().Root;
@@ -194,6 +201,37 @@ bool HasInputFocus(XWindow window)
         at = tree ? tree->parent : XWindow(XCB_WINDOW_NONE);
     }
     return false;
+}
+
+bool NumLockOn()
+{
+    xcb_connection_t* c = Connection();
+    std::unique_ptr<xcb_query_pointer_reply_t, Free> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, Root()), nullptr));
+    // The keyboard's modifier state, locks included, comes with the
+    // pointer's; Num Lock is Mod2 in the X keymaps.
+    return pointer && (pointer->mask & XCB_MOD_MASK_2) != 0;
+}
+
+bool TakesKeys(XWindow window)
+{
+    return window != XCB_WINDOW_NONE && ActiveWindow() == window && HasInputFocus(window);
+}
+
+bool WaitTakesKeys(const std::function<XWindow()>& find)
+{
+    QElapsedTimer heldFor;
+    return QTest::qWaitFor(
+        [&] {
+            if (!TakesKeys(find())) {
+                heldFor.invalidate();
+                return false;
+            }
+            if (!heldFor.isValid())
+                heldFor.start();
+            return heldFor.elapsed() >= 100;
+        },
+        10000);
 }
 
 bool Iconic(XWindow window)

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 using XWindow = std::uint32_t;
@@ -23,6 +24,11 @@ namespace xdesktop {
 
 // False when the test does not run on an X server.
 bool Available();
+// The test runs in a Wayland session (WAYLAND_DISPLAY set, XDG_SESSION_TYPE
+// wayland), its X server the compositor's Xwayland: keys typed through the
+// X server (XTEST) go straight to the X programs there, and never reach the
+// compositor's own shortcuts, as Alt+F4.
+bool InWaylandSession();
 
 XWindow Root();
 XAtom Atom(const char* name);
@@ -42,6 +48,17 @@ XWindow ActiveWindow();               // _NET_ACTIVE_WINDOW
 // The X input focus is on the window or inside it: keys typed now go there,
 // whichever window the window manager names the active one.
 bool HasInputFocus(XWindow window);
+// The keyboard's Num Lock is on: the keypad types digits and the point.
+bool NumLockOn();
+// The window is the active one and has the keyboard: keys typed now go to
+// it.
+bool TakesKeys(XWindow window);
+// Waits, 10 s at most, until the window found takes the keys and has kept
+// them for 100 ms: the window manager may focus a window it maps before
+// the program's own request to activate it comes through, and that
+// request, late on a busy machine, would take the keys back from the
+// window a test activates next.
+bool WaitTakesKeys(const std::function<XWindow()>& find);
 bool Iconic(XWindow window);   // WM_STATE is IconicState
 bool Viewable(XWindow window); // mapped and visible
 QSize ClientSize(XWindow window);

@@ -211,3 +211,18 @@ inline QStringList Reported(WindowFixture& zelvar)
         messages << QString::fromStdString(failure);
     return messages;
 }
+
+// The Tabs that take the focus from one control of the main window to
+// another, in the program's own tab order: that of the same window, built
+// here and never shown. Empty when either control is not in it.
+inline QStringList TabsBetween(const QString& from, const QString& to)
+{
+    WindowFixture built(false);
+    QStringList order;
+    for (TWinControl* control : built.Main().TabList())
+        order << control->Widget()->objectName();
+    const qsizetype start = order.indexOf(from), end = order.indexOf(to);
+    if (start < 0 || end < 0 || start == end)
+        return {};
+    return QStringList((end - start + order.size()) % order.size(), QStringLiteral("Tab"));
+}

@@ -1,0 +1,295 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Zelvar as a blind user meets it: Orca, the screen reader Debian ships,
+// runs on the test's X server, the program is started as from a desktop
+// where a screen reader runs (nothing forces Qt's accessibility on), keys
+// are typed through the X server, and what Orca says after each step is
+// checked: the window and the first box at start, each box entered with its
+// whole amount, every result as it is written, the failure report, the help
+// window, and the keypad's calculations with Orca's laptop layout.
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+#include "screen_reader.h"
+#include "window_fixture.h"
+#include "x_desktop.h"
+
+using namespace xdesktop;
+using Layout = ScreenReader::Layout;
+
+namespace {
+
+// Keys typed at once (xdotool's names, one space between), then what Orca
+// must say before the next step: each of Heard at least once, each of Once
+// exactly once (a result heard twice is as bad as one not heard), none of
+// Never. With no keys, the step is the program's start.
+struct Step {
+    Step() = default;
+    Step(const QString& keys, const QStringList& heard = {}, const QStringList& once = {},
+         const QStringList& never = {})
+        : Keys(keys), Heard(heard), Once(once), Never(never)
+    {
+    }
+
+    QString Keys;
+    QStringList Heard;
+    QStringList Once;
+    QStringList Never;
+};
+using Steps = QList<Step>;
+
+// Orca has done with a key when it writes nothing for Settled (it writes
+// every event it handles); no step takes it longer than SpeechTimeout.
+constexpr int SpeechTimeout = 20000;
+constexpr int Settled = 1000;
+
+// The text of a box of the program as the accessibility layer gives it to
+// every assistive technology, read through pyatspi (which Orca itself
+// uses), from the box's accessible name. Null when it cannot be read.
+QString BoxText(const QProcessEnvironment& environment, const QString& name)
+{
+    static const char* const script = R"(
+import sys, pyatspi
+def find(node):
+    if node is None:
+        return None
+    if node.name == sys.argv[1] and node.getRole() == pyatspi.ROLE_TEXT:
+        return node
+    for child in node:
+        found = find(child)
+        if found:
+            return found
+for app in pyatspi.Registry.getDesktop(0):
+    if app is not None and app.name == "zelvar":
+        box = find(app)
+        if box:
+            sys.stdout.write(box.queryText().getText(0, -1))
+            sys.exit(0)
+sys.exit(1)
+)";
+    QProcess python;
+    python.setProcessEnvironment(environment);
+    // Debian's Python, where the pyatspi that comes with Orca is.
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), name});
+    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+        qWarning("reading the box %s failed: %s", qPrintable(name), python.readAllStandardError().constData());
+        return {};
+    }
+    return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+// The program, stopped at the end of the row.
+class Program {
+public:
+    explicit Program(const QProcessEnvironment& environment)
+    {
+        Process.setProcessEnvironment(environment);
+        Process.start(QStringLiteral(ZELVAR_PROGRAM), {});
+        Started = Process.waitForStarted();
+    }
+    ~Program()
+    {
+        if (Process.state() == QProcess::NotRunning)
+            return;
+        Process.terminate();
+        if (!Process.waitForFinished(5000))
+            Process.kill();
+        Process.waitForFinished();
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Its main window is the active one and has the keyboard.
+    bool TakesKeys() const
+    {
+        for (XWindow window : WindowsOf(Process.processId()))
+            if (Utf8Property(window, "_NET_WM_NAME") == QLatin1String("Zelvar"))
+                return ActiveWindow() == window && HasInputFocus(window);
+        return false;
+    }
+
+    QProcess Process;
+    bool Started = false;
+};
+
+// Occurrences of a text in what was said.
+qsizetype Count(const QString& said, const QString& text)
+{
+    qsizetype count = 0;
+    for (qsizetype at = said.indexOf(text); at >= 0; at = said.indexOf(text, at + 1))
+        ++count;
+    return count;
+}
+
+// What is wrong with what Orca said after a step, or nothing.
+QString Fault(const Step& step, const QString& said)
+{
+    for (const QString& text : step.Heard)
+        if (!said.contains(text))
+            return QStringLiteral("Orca did not say \"%1\"").arg(text);
+    for (const QString& text : step.Once)
+        if (const qsizetype count = Count(said, text); count != 1)
+            return QStringLiteral("Orca said \"%1\" %2 times").arg(text).arg(count);
+    for (const QString& text : step.Never)
+        if (said.contains(text))
+            return QStringLiteral("Orca said \"%1\"").arg(text);
+    return {};
+}
+
+bool SetNumLock(bool on)
+{
+    if (NumLockOn() == on)
+        return true;
+    return TypeXKeys({QStringLiteral("Num_Lock")}) && QTest::qWaitFor([&] { return NumLockOn() == on; }, 5000);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(Layout)
+
+class TestScreenReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    void speaks_data();
+    void speaks();
+
+private:
+    ScreenReader* Reader(Layout layout);
+
+    std::unique_ptr<ScreenReader> Orca;
+    Layout OrcaLayout = Layout::Desktop;
+};
+
+void TestScreenReader::initTestCase()
+{
+    if (!Available())
+        QSKIP("no X server");
+    // The runs that set up their X server (tools/test.sh) install Orca too.
+    if (QStandardPaths::findExecutable(QStringLiteral("orca")).isEmpty()) {
+        if (qEnvironmentVariableIsSet("ZELVAR_REQUIRE_X"))
+            QFAIL("Orca is not installed (Debian package orca)");
+        QSKIP("Orca is not installed (Debian package orca)");
+    }
+}
+
+void TestScreenReader::cleanup()
+{
+    // The X server's lock state outlives the test: leave it as found.
+    QVERIFY(SetNumLock(false));
+}
+
+void TestScreenReader::cleanupTestCase()
+{
+    Orca.reset();
+}
+
+// Orca in the layout asked, started once for the rows that share it.
+ScreenReader* TestScreenReader::Reader(Layout layout)
+{
+    if (Orca && OrcaLayout == layout)
+        return Orca.get();
+    Orca.reset();
+    auto reader = std::make_unique<ScreenReader>();
+    if (!reader->Start(layout)) {
+        qWarning("%s", qPrintable(reader->Failure()));
+        return nullptr;
+    }
+    Orca = std::move(reader);
+    OrcaLayout = layout;
+    return Orca.get();
+}
+
+void TestScreenReader::speaks_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<bool>("numLock");
+    QTest::addColumn<Steps>("steps");
+    // The display's text at the end, when it matters.
+    QTest::addColumn<QString>("display");
+
+    const QString toHelp = TabsBetween(QStringLiteral("Edit"), QStringLiteral("BitBtn2")).join(u' ')
+        + QStringLiteral(" Return");
+    const QString toEuro = TabsBetween(QStringLiteral("Franc"), QStringLiteral("Euro")).join(u' ');
+    const QString euroToFranc = QString(toEuro).replace(QStringLiteral("Tab"), QStringLiteral("shift+Tab"));
+
+    // Orca's default layout, as most users have it.
+    // clang-format off
+    QTest::newRow("start: the window and the first box") << Layout::Desktop << false << Steps{{"", {"Zelvar.", "0"}}} << QString();
+    QTest::newRow("Tab into a box holding 0") << Layout::Desktop << false << Steps{{"Tab", {"Montant en francs text. 0 selected.", "Prix en francs. Flèche droite : le convertit en euros ; flèche gauche : reçoit la conversion du montant en euros."}}} << QString();
+    QTest::newRow("key echo of digits") << Layout::Desktop << false << Steps{{"End"}, {"1 2 3", {"1 2 3"}}} << QString();
+    QTest::newRow("Tab into Euro holding 15.24") << Layout::Desktop << false << Steps{{"Tab 1 0 0 Right"}, {toEuro, {"Montant en euros text. 15.24 selected."}}} << QString();
+    QTest::newRow("Shift+Tab into Franc holding 100") << Layout::Desktop << false << Steps{{"Tab 1 0 0 Tab"}, {"shift+Tab", {"Montant en francs text. 100 selected."}}} << QString();
+    QTest::newRow("caret to the start of 99.97") << Layout::Desktop << false << Steps{{"Tab 9 9 period 9 7"}, {"Home", {}, {"9"}}} << QString();
+    QTest::newRow("caret up a line in 99.97") << Layout::Desktop << false << Steps{{"Tab 9 9 period 9 7"}, {"Up", {"99.97"}}} << QString();
+    QTest::newRow("typical use: 100 F paid with 200 F") << Layout::Desktop << false << Steps{{"Tab 1 0 0"}, {"Right", {"Montant en euros 15.24"}, {"15.24"}}, {"Tab 2 0 0"}, {"Down", {"À rendre en euros 15.25"}, {"15.25"}}, {"Tab", {"Montant en euros text. 15.24 selected."}}} << QString();
+    QTest::newRow("Left with the focus in Euro") << Layout::Desktop << false << Steps{{"Tab " + toEuro + " 1 5 period 2 4"}, {"Left", {"Montant en francs 99.97"}, {"99.97"}}} << QString();
+    QTest::newRow("Left with the focus in Franc") << Layout::Desktop << false << Steps{{"Tab " + toEuro + " 1 5 period 2 4 " + euroToFranc}, {"Left", {"99.97"}, {"99.97"}}} << QString();
+    QTest::newRow("a key that writes nothing") << Layout::Desktop << false << Steps{{"Tab 1 0 0 Right"}, {"Up", {}, {}, {"15.24"}}} << QString();
+    QTest::newRow("failure report") << Layout::Desktop << false << Steps{{"BackSpace Return", {"alert Zelvar. '' is not a valid floating point value. OK push button."}}} << QString();
+    QTest::newRow("help window") << Layout::Desktop << false << Steps{{toHelp, {"Aide", "Texte d'aide", "Zelvar est une calculatrice simple qui ne s'encombre pas de souris..."}}} << QString();
+    // clang-format on
+
+    // The keypad with Orca's laptop layout and Num Lock on, keys typed as
+    // a keyboard sends them (the keypad's "1" is the key of KP_End).
+    // clang-format off
+    QTest::newRow("keypad: 12 + 3 Enter") << Layout::Laptop << true << Steps{{"KP_End KP_Down KP_Add KP_Next KP_Enter"}} << "15";
+    QTest::newRow("keypad: Enter's result") << Layout::Laptop << true << Steps{{"KP_End KP_Down KP_Add KP_Next"}, {"KP_Enter", {"15"}, {"15"}}} << "15";
+    QTest::newRow("keypad: a second point") << Layout::Laptop << true << Steps{{"KP_End KP_Delete"}, {"KP_Delete", {"Une seule virgule suffit !"}, {"Une seule virgule suffit !"}}} << QString();
+    // clang-format on
+}
+
+void TestScreenReader::speaks()
+{
+    QFETCH(Layout, layout);
+    QFETCH(bool, numLock);
+    QFETCH(Steps, steps);
+    QFETCH(QString, display);
+
+    ScreenReader* orca = Reader(layout);
+    QVERIFY2(orca, "Orca did not start");
+    QVERIFY(SetNumLock(numLock));
+    QVERIFY(orca->WaitQuiet(Settled, SpeechTimeout));
+
+    const qsizetype started = orca->Heard();
+    Program zelvar(orca->ProgramEnvironment());
+    QVERIFY(zelvar.Started);
+    QVERIFY2(QTest::qWaitFor([&] { return zelvar.TakesKeys(); }, 10000), "the main window did not get the keys");
+    // Orca has met the program: it says the window's title first.
+    QVERIFY2(orca->WaitToHear(started, {QStringLiteral("Zelvar")}, SpeechTimeout, SpeechTimeout),
+             qPrintable(orca->Tail()));
+    QVERIFY(orca->WaitQuiet(Settled, SpeechTimeout));
+
+    for (const Step& step : steps) {
+        qsizetype mark = started;
+        if (!step.Keys.isEmpty()) {
+            mark = orca->Heard();
+            QVERIFY(TypeXKeys(step.Keys.split(u' ')));
+        }
+        // The verdict comes below, with all that was said. Orca may fall
+        // silent for longer than Settled before a result: the second
+        // point's message comes at the end of the program's pause.
+        orca->WaitToHear(mark, step.Heard + step.Once, SpeechTimeout, SpeechTimeout);
+        // Time for a second saying of a result, which must not come.
+        QVERIFY(orca->WaitQuiet(Settled, SpeechTimeout));
+
+        const QString said = orca->SpokenSince(mark).join(u' ');
+        qDebug("after \"%s\": %s", qPrintable(step.Keys), qPrintable(said));
+        const QString fault = Fault(step, said);
+        QVERIFY2(fault.isEmpty(),
+                 qPrintable(QStringLiteral("after \"%1\", %2; it said: %3").arg(step.Keys, fault, said)));
+    }
+    if (!display.isNull())
+        QCOMPARE(BoxText(orca->ProgramEnvironment(), QStringLiteral("Affichage de la calculatrice")), display);
+}
+
+ZELVAR_TEST_MAIN(TestScreenReader)
+#include "tst_screen_reader.moc"
