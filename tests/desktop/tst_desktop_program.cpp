@@ -9,68 +9,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include "started_program.h"
 #include "window_fixture.h"
 #include "x_desktop.h"
 
 using namespace xdesktop;
 
 namespace {
-
-// The environment a desktop session gives the programs it starts: the
-// test's own, less the platform CTest chose for the test itself, so that
-// the program makes its own choice, as a user's would. In a Wayland
-// session it holds WAYLAND_DISPLAY and XDG_SESSION_TYPE=wayland.
-QProcessEnvironment SessionEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
-    return environment;
-}
-
-// The program, stopped at the end of the test if it is still running.
-class Program {
-public:
-    explicit Program(const QStringList& arguments = {}, const QProcessEnvironment& environment = SessionEnvironment(),
-                     const QString& program = QStringLiteral(ZELVAR_PROGRAM))
-    {
-        Process.setProcessEnvironment(environment);
-        Process.setProcessChannelMode(QProcess::SeparateChannels);
-        Process.start(program, arguments);
-        Started = Process.waitForStarted();
-        if (!Started)
-            qWarning("%s did not start: %s", qPrintable(program), qPrintable(Process.errorString()));
-    }
-
-    ~Program()
-    {
-        if (Process.state() == QProcess::NotRunning)
-            return;
-        Process.terminate();
-        if (!Process.waitForFinished(5000))
-            Process.kill();
-        Process.waitForFinished();
-    }
-
-    std::int64_t Pid() const { return Process.processId(); }
-    bool EndedWell() const { return Process.exitStatus() == QProcess::NormalExit && Process.exitCode() == 0; }
-    QString Errors() { return QString::fromLocal8Bit(Process.readAllStandardError()); }
-
-    // The window of the program titled so, or none.
-    XWindow Titled(const QString& title) const
-    {
-        for (XWindow window : WindowsOf(Pid()))
-            if (Utf8Property(window, "_NET_WM_NAME") == title)
-                return window;
-        return 0;
-    }
-
-    QProcess Process;
-    bool Started = false;
-};
 
 // Where keys would go now, for a failure's message: the main window or the
 // other one the test knows (the help window, a failure report).
@@ -199,8 +147,8 @@ private slots:
 
 void TestDesktopProgram::initTestCase()
 {
-    for (const char* program : {ZELVAR_PROGRAM, ZELVAR_DAMAGED_PROGRAM})
-        QVERIFY2(QFileInfo(QString::fromLocal8Bit(program)).isExecutable(),
+    for (const QString& program : {BuiltProgram(), QStringLiteral(ZELVAR_DAMAGED_PROGRAM)})
+        QVERIFY2(QFileInfo(program).isExecutable(),
                  qPrintable(QStringLiteral("no program to start at %1").arg(program)));
     if (!Available())
         QSKIP("needs an X server");

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "screen_reader.h"
+#include "started_program.h"
 #include "window_fixture.h"
 #include "x_desktop.h"
 
@@ -81,40 +82,6 @@ sys.exit(1)
     }
     return QString::fromUtf8(python.readAllStandardOutput());
 }
-
-// The program, stopped at the end of the row.
-class Program {
-public:
-    explicit Program(const QProcessEnvironment& environment)
-    {
-        Process.setProcessEnvironment(environment);
-        Process.start(QStringLiteral(ZELVAR_PROGRAM), {});
-        Started = Process.waitForStarted();
-    }
-    ~Program()
-    {
-        if (Process.state() == QProcess::NotRunning)
-            return;
-        Process.terminate();
-        if (!Process.waitForFinished(5000))
-            Process.kill();
-        Process.waitForFinished();
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    // Its main window is the active one and has the keyboard.
-    bool TakesKeys() const
-    {
-        for (XWindow window : WindowsOf(Process.processId()))
-            if (Utf8Property(window, "_NET_WM_NAME") == QLatin1String("Zelvar"))
-                return ActiveWindow() == window && HasInputFocus(window);
-        return false;
-    }
-
-    QProcess Process;
-    bool Started = false;
-};
 
 // Occurrences of a text in what was said.
 qsizetype Count(const QString& said, const QString& text)
@@ -260,7 +227,7 @@ void TestScreenReader::speaks()
     QVERIFY(orca->WaitQuiet(Settled, SpeechTimeout));
 
     const qsizetype started = orca->Heard();
-    Program zelvar(orca->ProgramEnvironment());
+    Program zelvar({}, orca->ProgramEnvironment());
     QVERIFY(zelvar.Started);
     QVERIFY2(QTest::qWaitFor([&] { return zelvar.TakesKeys(); }, 10000), "the main window did not get the keys");
     // Orca has met the program: it says the window's title first.
