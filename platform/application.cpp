@@ -226,7 +226,7 @@ void TApplication::SetPhase(restore_rule::TPhase next, TForm* returnTo)
 
 void TApplication::WatchRestoring()
 {
-    if (CurrentPhase != restore_rule::TPhase::Restoring)
+    if (CurrentPhase != restore_rule::TPhase::Restoring || Syncing)
         return;
     // A window manager may open a window mapped minimised, as one of the
     // program's own coming back with the active one (openbox, metacity):
@@ -252,8 +252,29 @@ void TApplication::WatchRestoring()
         .ElapsedMs = int(RestoreClock.elapsed()),
         .UserInput = UserInput,
     });
+    if (over && active && allBack && !UserInput && !Settled())
+        return;
     if (over)
         SetPhase(restore_rule::TPhase::OnScreen);
+}
+
+// The settle time runs on the clock, which goes on while a busy machine
+// keeps the program waiting: a window manager's activation of another
+// window may already be on its way when the time is up. What the window
+// system has sent is taken in first; the form must still be active then.
+bool TApplication::Settled()
+{
+    if (Syncing)
+        return false;
+    Syncing = true;
+    QGuiApplication::sync();
+    Syncing = false;
+    if (CurrentPhase != restore_rule::TPhase::Restoring)
+        return false;
+    if (QApplication::activeWindow() == ReturnTo && AllBack())
+        return true;
+    HeldSince.invalidate();
+    return false;
 }
 
 bool TApplication::OnScreen(TForm* form) const

@@ -99,6 +99,7 @@ private:
     // change.
     void SetPhase(restore_rule::TPhase next, TForm* returnTo = nullptr);
     void WatchRestoring();
+    bool Settled();
     bool OnScreen(TForm* form) const;
     bool AllBack() const;
 
@@ -124,6 +125,7 @@ private:
     QElapsedTimer RestoreClock;
     QElapsedTimer HeldSince;
     bool UserInput = false;
+    bool Syncing = false;
     std::unique_ptr<KeyboardModel> Keyboard;
     QEventLoop* Loop = nullptr;
 };

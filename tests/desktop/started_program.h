@@ -27,8 +27,7 @@ QString BuiltProgram();
 
 class Program {
 public:
-    explicit Program(const QStringList& arguments = {},
-                     const QProcessEnvironment& environment = SessionEnvironment(),
+    explicit Program(const QStringList& arguments = {}, const QProcessEnvironment& environment = SessionEnvironment(),
                      const QString& program = BuiltProgram());
     ~Program();
     Program(const Program&) = delete;

@@ -8,6 +8,7 @@
 // managers do; on X the window manager minimises and restores the program
 // at a task bar's request.
 #include <QTest>
+#include <QThread>
 
 #include "key_script.h"
 #include "restore_rule.h"
@@ -66,7 +67,14 @@ void TypeKey(const char* key)
         TypeQtKeys(key);
 }
 
+// The help window's activation, handed out as it was mapped, comes after
+// Qt has named the main window active: at once, or while the program is
+// kept waiting past the settle time, as on a busy machine.
+enum class TLate { No, Yes, WhileWaiting };
+
 } // namespace
+
+Q_DECLARE_METATYPE(TLate)
 
 class TestRestoring : public QObject {
     Q_OBJECT
@@ -83,13 +91,14 @@ void TestRestoring::minimiseAndRestore_data()
     QTest::addColumn<bool>("helpOpen");
     QTest::addColumn<bool>("helpActive");
     QTest::addColumn<bool>("helpMinimizedAlone");
-    QTest::addColumn<bool>("lateActivation");
+    QTest::addColumn<TLate>("lateActivation");
 
-    QTest::newRow("main window alone")                        << false << false << false << false;
-    QTest::newRow("help open, back in the main window")       << true  << false << false << false;
-    QTest::newRow("help open and active")                     << true  << true  << false << false;
-    QTest::newRow("help's activation late, main active")      << true  << false << false << true;
-    QTest::newRow("help minimised alone")                     << true  << false << true  << false;
+    QTest::newRow("main window alone")                        << false << false << false << TLate::No;
+    QTest::newRow("help open, back in the main window")       << true  << false << false << TLate::No;
+    QTest::newRow("help open and active")                     << true  << true  << false << TLate::No;
+    QTest::newRow("help's activation late, main active")      << true  << false << false << TLate::Yes;
+    QTest::newRow("help's activation late, program waiting")  << true  << false << false << TLate::WhileWaiting;
+    QTest::newRow("help minimised alone")                     << true  << false << true  << TLate::No;
     // clang-format on
 }
 
@@ -98,8 +107,8 @@ void TestRestoring::minimiseAndRestore()
     QFETCH(bool, helpOpen);
     QFETCH(bool, helpActive);
     QFETCH(bool, helpMinimizedAlone);
-    QFETCH(bool, lateActivation);
-    if (lateActivation && OnX())
+    QFETCH(TLate, lateActivation);
+    if (lateActivation != TLate::No && OnX())
         QSKIP("an activation the window manager hands out late is played offscreen, where its time is the test's");
 
     WindowFixture zelvar(false);
@@ -155,12 +164,21 @@ void TestRestoring::minimiseAndRestore()
     Restore(main);
     QTRY_VERIFY(!main.isMinimized());
 
-    if (lateActivation) {
+    if (lateActivation != TLate::No) {
         // Qt names the main window active and every window is exposed;
         // the help window's activation, handed out as it was mapped, comes
         // only now.
         QTRY_COMPARE(QApplication::activeWindow(), &main);
-        help.activateWindow();
+        QTRY_VERIFY(help.windowHandle() && help.windowHandle()->isExposed());
+        if (lateActivation == TLate::WhileWaiting) {
+            // The restore watch has seen the main window active; then the
+            // program waits, the activation queued, past the settle time.
+            QTest::qWait(100);
+            help.activateWindow();
+            QThread::msleep(restore_rule::SettleMs + 100);
+        } else {
+            help.activateWindow();
+        }
         QApplication::processEvents();
     }
     QTRY_VERIFY(ActiveNow(active));
