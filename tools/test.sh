@@ -4,9 +4,9 @@
 # Checks the sources' formatting, builds Zelvar with its tests and runs
 # every one of them: headless (the offscreen platform), then the window
 # suites again and the desktop suite on a private X server under each of
-# five window managers (openbox, xfwm4, metacity, mutter, kwin_x11); the
-# headless tests again in
-# the Release build; fuzzes the amount texts for a minute; the headless
+# five window managers (openbox, xfwm4, metacity, mutter, kwin_x11) and in
+# the Xwayland of KDE's Wayland session; the headless tests again in the
+# Release build; fuzzes the amount texts for a minute; the headless
 # tests again built with the address and undefined-behaviour sanitizers
 # (leaks checked at exit); last, the install and the Debian package.
 # shellcheck source=tools/setup.sh
@@ -14,12 +14,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # shellcheck source=tools/xserver.sh
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
-# The desktops every run goes through. GNOME's and KDE's Wayland sessions
-# (mutter-wayland, kwin-wayland) are not among them yet: with the cores
-# busy their window suites still fail now and then (windows refused the
-# focus after a restore under mutter, the help window left inactive under
-# kwin); until those are understood they run by hand, with stress_x.sh.
-desktops=(openbox xfwm4 metacity mutter kwin_x11)
+# The desktops every run goes through. GNOME's Wayland session
+# (mutter-wayland) is not among them yet: with the cores busy, mutter stops
+# managing new windows after a minimise and restore; until that is
+# understood it runs by hand, with stress_x.sh.
+desktops=(openbox xfwm4 metacity mutter kwin_x11 kwin-wayland)
 
 # The screen reader the x11 suites read the program with, Orca, brings
 # pyatspi and the AT-SPI bus launcher (at-spi2-core) with it.
