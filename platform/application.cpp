@@ -288,6 +288,13 @@ bool TApplication::AllBack() const
     for (TForm* form : Forms)
         if (form->isVisible() && !form->isMinimized() && !OnScreen(form))
             return false;
+    // A window brought back minimised is back once the window manager has
+    // taken it, minimised or open; opened, it is minimised again meanwhile.
+    for (TForm* form : BackMinimized) {
+        const QWindow* handle = form->windowHandle();
+        if (form->isVisible() && !Iconic(*form) && !(handle && handle->isExposed()))
+            return false;
+    }
     return true;
 }
 
