@@ -162,6 +162,7 @@ void TestLifecycle::helpShownHiddenAndClosed()
 
     // Moved, written in, hidden by its button: shown again as it was left.
     // A window manager takes the move in its own time.
+    QVERIFY(WaitFramed(help));
     help.move(10, 20);
     QTRY_COMPARE(help.pos(), QPoint(10, 20));
     TypeQtKeys("Ctrl+End x y z Tab");

@@ -101,6 +101,21 @@ inline bool WaitActive(QWidget& window)
     return active;
 }
 
+// Waits until Qt knows the frame the window manager put round the window.
+// A window moved before then is placed as if it had none: the place asked
+// for its frame is given to its client, and a window manager that keeps
+// title bars on screen then moves it again. A user can only move a framed
+// window. Offscreen there is no frame to wait for.
+inline bool WaitFramed(QWidget& window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    const bool framed = QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, 10000);
+    if (!framed)
+        qWarning() << "WaitFramed:" << &window << "no frame known; geometry:" << window.geometry();
+    return framed;
+}
+
 // Counts the main window's activations, keeping its own handler.
 class ActivationCount {
 public:
