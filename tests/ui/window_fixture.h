@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +66,26 @@ private:
     TCalckey& W;
 };
 
+// What the window manager says of a window, to tell after a failed wait
+// whether it refused the window, lost it, or gave it the focus while the
+// program missed it: the active window and the window's states, as xprop
+// reads them (empty offscreen, or without xprop).
+inline QString WindowManagerView(QWidget& window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    auto xprop = [](const QStringList& arguments) {
+        QProcess process;
+        process.start(QStringLiteral("xprop"), arguments);
+        process.waitForFinished(5000);
+        return QString::fromLocal8Bit(process.readAllStandardOutput()).simplified();
+    };
+    return xprop({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}) + QStringLiteral("; window 0x")
+        + QString::number(window.winId(), 16) + QStringLiteral(": ")
+        + xprop({QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("WM_STATE"),
+                 QStringLiteral("_NET_WM_STATE")});
+}
+
 // Waits until the window is the active one. Activation arrives through the
 // event queue, and Qt counts a window that belongs to the active one as
 // active too, so qWaitForWindowActive cannot tell the help window apart.
@@ -96,8 +117,8 @@ inline bool WaitActive(QWidget& window)
     // What held the activation instead tells which side lost track of it.
     if (!active)
         qWarning() << "WaitActive:" << &window << "not active; active:" << QApplication::activeWindow()
-                   << "modal:" << QApplication::activeModalWidget()
-                   << "focus window:" << QGuiApplication::focusWindow();
+                   << "modal:" << QApplication::activeModalWidget() << "focus window:" << QGuiApplication::focusWindow()
+                   << WindowManagerView(window);
     return active;
 }
 
