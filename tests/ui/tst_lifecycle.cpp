@@ -38,6 +38,7 @@ private slots:
     void quitRequestWaitsForQueuedMessages();
     void runEndsWithTheQuitRequest();
     void helpShownHiddenAndClosed();
+    void helpShownAgainAtOnce();
     void qtShowAndHide_data();
     void qtShowAndHide();
     void activation();
@@ -183,6 +184,24 @@ void TestLifecycle::helpShownHiddenAndClosed()
     QVERIFY(!help.isVisible());
     QVERIFY(!zelvar.Application().Terminated);
     QVERIFY(WaitActive(main));
+}
+
+// Hidden and shown again at once, as by two quick presses: the help window
+// is shown and activated again, every time, while the window manager may
+// still be letting go of it.
+void TestLifecycle::helpShownAgainAtOnce()
+{
+    WindowFixture zelvar;
+    TAid& help = zelvar.Help();
+    for (int time = 1; time <= 3; ++time) {
+        help.Show();
+        QVERIFY(WaitActive(help));
+        help.Hide();
+        help.Show();
+        QVERIFY(WaitActive(help));
+        help.Hide();
+        QVERIFY(WaitActive(zelvar.Main()));
+    }
 }
 
 // Qt's own calls on a form are its Show and Hide: the help window is centred
