@@ -17,11 +17,6 @@
 
 namespace {
 
-bool OnX()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
 XWindow Id(QWidget& window)
 {
     return XWindow(window.winId());

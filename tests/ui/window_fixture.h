@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -28,6 +27,7 @@
 #include "calckey.h"
 #include "failure_report.h"
 #include "startup.h"
+#include "x_desktop.h"
 
 // QTEST_MAIN with the program's process settings made first, before Qt
 // Test makes the QApplication, as the program makes them.
@@ -66,24 +66,35 @@ private:
     TCalckey& W;
 };
 
-// What the window manager says of a window, to tell after a failed wait
-// whether it refused the window, lost it, or gave it the focus while the
-// program missed it: the active window and the window's states, as xprop
-// reads them (empty offscreen, or without xprop).
+// On X, with a window manager; otherwise offscreen, where the platform
+// activates whatever it is asked to.
+inline bool OnX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// The window manager's active window holds the window and the X server's
+// input focus is in it: where a user's keys would go.
+inline bool TakesXKeys(QWidget& window)
+{
+    return xdesktop::TakesKeys(XWindow(window.winId()));
+}
+
+// What the program and the window manager say of a window, to tell after a
+// failed wait whether it refused the window, lost it, or gave it the focus
+// while the program missed it (empty offscreen).
 inline QString WindowManagerView(QWidget& window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!OnX())
         return {};
-    auto xprop = [](const QStringList& arguments) {
-        QProcess process;
-        process.start(QStringLiteral("xprop"), arguments);
-        process.waitForFinished(5000);
-        return QString::fromLocal8Bit(process.readAllStandardOutput()).simplified();
-    };
-    return xprop({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}) + QStringLiteral("; window 0x")
-        + QString::number(window.winId(), 16) + QStringLiteral(": ")
-        + xprop({QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("WM_STATE"),
-                 QStringLiteral("_NET_WM_STATE")});
+    const XWindow id = XWindow(window.winId());
+    return QStringLiteral("window 0x%1 %2 for the program; window manager's active window 0x%3, input focus %4, %5")
+        .arg(QString::number(id, 16), window.isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+             QString::number(xdesktop::ActiveWindow(), 16),
+             xdesktop::HasInputFocus(id) ? QStringLiteral("in it") : QStringLiteral("elsewhere"),
+             xdesktop::Iconic(id)         ? QStringLiteral("iconic")
+                 : xdesktop::Viewable(id) ? QStringLiteral("viewable")
+                                          : QStringLiteral("not viewable"));
 }
 
 // Waits until the window is the active one. Activation arrives through the
@@ -93,17 +104,21 @@ inline QString WindowManagerView(QWidget& window)
 // requests for it have come through (some focus every window they map, then
 // take the program's request; the busier the machine, the later): a step
 // taken at once could be overtaken by them. There the window must also have
-// stayed active, seen so at every look, for a while. One bound covers it all.
+// stayed active, seen so at every look, for a while, and hold the X input
+// focus all along: Qt keeps a window active for a moment after the focus
+// has left it, in case it comes straight back, and a key typed then would
+// meet the deactivation half-way. One bound covers it all.
 inline bool WaitActive(QWidget& window)
 {
     constexpr int Bound = 10000; // ms
     constexpr int Settled = 100; // ms, on X
-    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    const bool x11 = OnX();
     QElapsedTimer activeFor; // since when the window has been seen active
     const bool active = QTest::qWaitFor(
         [&] {
             const QWindow* handle = window.windowHandle();
-            if (QApplication::activeWindow() != &window || !handle || !handle->isExposed()) {
+            if (QApplication::activeWindow() != &window || !handle || !handle->isExposed()
+                || (x11 && !TakesXKeys(window))) {
                 activeFor.invalidate();
                 return false;
             }
@@ -129,7 +144,7 @@ inline bool WaitActive(QWidget& window)
 // window. Offscreen there is no frame to wait for.
 inline bool WaitFramed(QWidget& window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!OnX())
         return true;
     const bool framed = QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, 10000);
     if (!framed)
