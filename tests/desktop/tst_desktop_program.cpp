@@ -41,12 +41,10 @@ bool WaitForMainWindow(const Program& zelvar, XWindow& main)
 {
     if (!zelvar.Started)
         return false;
-    const bool ok = QTest::qWaitFor(
-        [&] {
-            main = zelvar.Titled(QStringLiteral("Zelvar"));
-            return TakesKeys(main);
-        },
-        10000);
+    const bool ok = WaitTakesKeys([&] {
+        main = zelvar.Titled(QStringLiteral("Zelvar"));
+        return main;
+    });
     if (!ok) {
         const bool attention = main && HasAtom(main, "_NET_WM_STATE", "_NET_WM_STATE_DEMANDS_ATTENTION");
         qWarning(

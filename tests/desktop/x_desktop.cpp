@@ -221,17 +221,71 @@ bool TakesKeys(XWindow window)
 bool WaitTakesKeys(const std::function<XWindow()>& find)
 {
     QElapsedTimer heldFor;
+    XWindow window = XCB_WINDOW_NONE;
     return QTest::qWaitFor(
+               [&] {
+                   window = find();
+                   if (!TakesKeys(window)) {
+                       heldFor.invalidate();
+                       return false;
+                   }
+                   if (!heldFor.isValid())
+                       heldFor.start();
+                   return heldFor.elapsed() >= 100;
+               },
+               10000)
+        && CaughtUp(window);
+}
+
+bool CaughtUp(XWindow window)
+{
+    // A connection of its own listens on the root window for the answer,
+    // so that the shared one does not fill up with events. Qt sends the
+    // answer to the window manager and to those listening for changes to
+    // the root window itself (not to its children).
+    struct Disconnect {
+        void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+    };
+    std::unique_ptr<xcb_connection_t, Disconnect> c(xcb_connect(nullptr, nullptr));
+    if (xcb_connection_has_error(c.get()) != 0)
+        return false;
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c.get(), Root(), XCB_CW_EVENT_MASK, &mask);
+
+    // The time stamp tells this ping's answer from those to the window
+    // manager's own pings, which come back to the root window too.
+    static std::uint32_t pings = 0;
+    const std::uint32_t stamp = ++pings;
+    xcb_client_message_event_t ping;
+    std::memset(&ping, 0, sizeof ping);
+    ping.response_type = XCB_CLIENT_MESSAGE;
+    ping.format = 32;
+    ping.window = window;
+    ping.type = Atom("WM_PROTOCOLS");
+    ping.data.data32[0] = Atom("_NET_WM_PING");
+    ping.data.data32[1] = stamp;
+    ping.data.data32[2] = window;
+    xcb_send_event(c.get(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
+    xcb_flush(c.get());
+
+    // Qt's events go on meanwhile: the program may be this very process.
+    bool answered = false;
+    const bool caughtUp = QTest::qWaitFor(
         [&] {
-            if (!TakesKeys(find())) {
-                heldFor.invalidate();
-                return false;
+            while (std::unique_ptr<xcb_generic_event_t, Free> event{xcb_poll_for_event(c.get())}) {
+                if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+                    continue;
+                const auto* answer = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+                answered = answered
+                    || (answer->window == Root() && answer->data.data32[0] == ping.data.data32[0]
+                        && answer->data.data32[1] == stamp && answer->data.data32[2] == window);
             }
-            if (!heldFor.isValid())
-                heldFor.start();
-            return heldFor.elapsed() >= 100;
+            return answered;
         },
         10000);
+    if (!caughtUp)
+        qWarning("window 0x%x: its program did not answer a ping", window);
+    return caughtUp;
 }
 
 bool Iconic(XWindow window)

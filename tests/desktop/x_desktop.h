@@ -54,11 +54,16 @@ bool NumLockOn();
 // it.
 bool TakesKeys(XWindow window);
 // Waits, 10 s at most, until the window found takes the keys and has kept
-// them for 100 ms: the window manager may focus a window it maps before
-// the program's own request to activate it comes through, and that
-// request, late on a busy machine, would take the keys back from the
-// window a test activates next.
+// them for 100 ms, and its program has caught up: the window manager may
+// focus a window it maps before the program's own request to activate it
+// is sent, and that request, late on a busy machine, would take the keys
+// back from the window a test activates next.
 bool WaitTakesKeys(const std::function<XWindow()>& find);
+// Pings the window's program as a window manager does (_NET_WM_PING) and
+// waits, 10 s at most, for its answer: the program answers from its event
+// loop, in turn with what it was sent before, so what it did about those
+// (a request to the window manager, say) has been sent by then.
+bool CaughtUp(XWindow window);
 bool Iconic(XWindow window);   // WM_STATE is IconicState
 bool Viewable(XWindow window); // mapped and visible
 QSize ClientSize(XWindow window);
