@@ -275,7 +275,10 @@ void TestDesktopProgram::failureReportAnsweredWithEnter()
     QVERIFY(!toFranc.isEmpty());
     QVERIFY(TypeXKeys(toFranc + QStringList{"a", "Right"}));
     XWindow box = 0;
-    QTRY_VERIFY((box = ActiveWindow()) != main && TakesKeys(box));
+    QVERIFY(WaitTakesKeys([&] {
+        const XWindow active = ActiveWindow();
+        return box = active != main ? active : 0;
+    }));
     QCOMPARE(Utf8Property(box, "_NET_WM_NAME"), "Zelvar");
     QVERIFY(HasAtom(box, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
     QVERIFY(!WindowsProperty(box, "WM_TRANSIENT_FOR").empty());
@@ -328,12 +331,7 @@ void TestDesktopProgram::startFailure()
     Program damaged({}, QProcessEnvironment::systemEnvironment(), QStringLiteral(ZELVAR_DAMAGED_PROGRAM));
     QVERIFY(damaged.Started);
     XWindow box = 0;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            box = damaged.Titled(QStringLiteral("Application Error"));
-            return box != 0 && ActiveWindow() == box;
-        },
-        10000));
+    QVERIFY(WaitTakesKeys([&] { return box = damaged.Titled(QStringLiteral("Application Error")); }));
     QVERIFY(HasAtom(box, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
     QCOMPARE(WindowsOf(damaged.Pid()), std::vector<XWindow>{box});
 
