@@ -80,7 +80,10 @@ std::vector<T> Values(XWindow window, const char* name, xcb_atom_t type)
     return std::vector<T>(data, data + xcb_get_property_value_length(reply.get()) / 4);
 }
 
-void AskWindowManager(XWindow window, const char* type, std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0)
+// A 32-bit client message about a window, as both the window manager's
+// requests and the ping to a program are made.
+xcb_client_message_event_t ClientMessage(XWindow window, const char* type, std::uint32_t a, std::uint32_t b = 0,
+                                         std::uint32_t c = 0)
 {
     xcb_client_message_event_t event;
     std::memset(&event, 0, sizeof event);
@@ -91,6 +94,12 @@ void AskWindowManager(XWindow window, const char* type, std::uint32_t a, std::ui
     event.data.data32[0] = a;
     event.data.data32[1] = b;
     event.data.data32[2] = c;
+    return event;
+}
+
+void AskWindowManager(XWindow window, const char* type, std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0)
+{
+    const xcb_client_message_event_t event = ClientMessage(window, type, a, b, c);
     xcb_send_event(Connection(), 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(Connection());
@@ -256,15 +265,7 @@ bool CaughtUp(XWindow window)
     // manager's own pings, which come back to the root window too.
     static std::uint32_t pings = 0;
     const std::uint32_t stamp = ++pings;
-    xcb_client_message_event_t ping;
-    std::memset(&ping, 0, sizeof ping);
-    ping.response_type = XCB_CLIENT_MESSAGE;
-    ping.format = 32;
-    ping.window = window;
-    ping.type = Atom("WM_PROTOCOLS");
-    ping.data.data32[0] = Atom("_NET_WM_PING");
-    ping.data.data32[1] = stamp;
-    ping.data.data32[2] = window;
+    const xcb_client_message_event_t ping = ClientMessage(window, "WM_PROTOCOLS", Atom("_NET_WM_PING"), stamp, window);
     xcb_send_event(c.get(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
     xcb_flush(c.get());
 
