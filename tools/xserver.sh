@@ -46,13 +46,14 @@ declare -A ZELVAR_SAVED_ENVIRONMENT=()
 # How many runs zelvar_x_run made again, their window manager having ended.
 ZELVAR_X_RUNS_AGAIN=0
 
-# zelvar_wm_packages NAME...: the packages that run those window managers.
+# zelvar_wm_packages NAME...: the packages that run those window managers,
+# with the session bus and xset.
 zelvar_wm_packages() {
     local name
     for name in "$@"; do
         echo "${ZELVAR_WM_PACKAGE[$name]:?unknown window manager $name}"
     done
-    echo dbus
+    echo dbus x11-xserver-utils
 }
 
 # Waits until a file has content: the line a process writes once ready.
@@ -272,6 +273,11 @@ zelvar_start_x() {
         tail -n 20 "$ZELVAR_X_HOME/wm.log" >&2
         return 1
     fi
+    # No key repeat: a test's key goes down and up through XTEST from
+    # another process, and on a busy machine that process may be held off
+    # the cores past the repeat delay, when the server would type the key
+    # again.
+    xset r off
     export ZELVAR_WM=$wm
 }
 
