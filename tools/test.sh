@@ -15,9 +15,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
 # The desktops every run goes through. GNOME's Wayland session
-# (mutter-wayland) is not among them yet: with the cores busy, mutter stops
-# managing new windows after a minimise and restore; until that is
-# understood it runs by hand, with stress_x.sh.
+# (mutter-wayland) is not among them yet: with the cores busy, headless
+# mutter, drawing in software on its main thread, leaves new windows
+# unmanaged for up to half a minute; it runs by hand, with stress_x.sh.
 desktops=(openbox xfwm4 metacity mutter kwin_x11 kwin-wayland)
 
 # The screen reader the x11 suites read the program with, Orca, brings
