@@ -36,12 +36,15 @@ TApplication::TApplication() : Keyboard(std::make_unique<KeyboardModel>())
     // The user's first key or click ends restoring; installed after the
     // keyboard model's filter, this one sees each event first.
     qApp->installEventFilter(this);
+    // The window manager naming the active window (WhenNamed).
+    qApp->installNativeEventFilter(this);
     RestoreWatch.setInterval(25);
     connect(&RestoreWatch, &QTimer::timeout, this, &TApplication::WatchRestoring);
 }
 
 TApplication::~TApplication()
 {
+    qApp->removeNativeEventFilter(this);
     qApp->removeEventFilter(this);
     DestroyForms();
     if (Application == this)
@@ -73,6 +76,7 @@ void TApplication::DestroyForms()
     MainForm = nullptr;
     LastActiveForm = nullptr;
     LastActiveOnScreen = nullptr;
+    AwaitingName = nullptr;
 }
 
 int TApplication::Run()
@@ -149,9 +153,18 @@ void TApplication::FormActivated(TForm* form)
         .IsMainForm = form->IsMainForm(),
         .WasLastActive = form == LastActiveForm,
         .MainOnScreen = OnScreen(MainForm),
+        .WindowManagerNames = WindowManagerNamesActive(),
     });
-    if (decision.ReturnHere)
-        LastActiveOnScreen = form;
+    AwaitingName = nullptr;
+    switch (decision.ReturnHere) {
+    case TReturnHere::Yes: LastActiveOnScreen = form; break;
+    case TReturnHere::WhenNamed:
+        AwaitingName = form;
+        // Named already, its naming came in before the activation.
+        NamedOrInput();
+        break;
+    case TReturnHere::No: break;
+    }
     switch (decision.Meaning) {
     case TMeaning::SendBack: qt_internals::RequestActivation(*ReturnTo); return;
     case TMeaning::Nothing:
@@ -171,8 +184,32 @@ void TApplication::FormActivated(TForm* form)
         edit->selectAll();
 }
 
+// The window manager has named the form waiting for it active, or the user
+// is at the form: it is the one to return to if the main window is still
+// on screen. A window focused while the main one went off the screen is
+// named only once the window manager has marked the main one minimised.
+void TApplication::NamedOrInput(bool userInput)
+{
+    TForm* form = AwaitingName;
+    if (!form || CurrentPhase != restore_rule::TPhase::OnScreen)
+        return;
+    if (!userInput && !NamedActive(*form))
+        return;
+    AwaitingName = nullptr;
+    if (OnScreen(MainForm))
+        LastActiveOnScreen = form;
+}
+
+bool TApplication::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (AwaitingName && ActiveWindowNamed(eventType, message))
+        NamedOrInput();
+    return false;
+}
+
 void TApplication::MainFormMinimized()
 {
+    AwaitingName = nullptr;
     SetPhase(restore_rule::TPhase::Minimized, LastActiveOnScreen);
     for (TForm* form : Forms) {
         if (form != MainForm && form->isVisible()) {
@@ -300,6 +337,9 @@ bool TApplication::AllBack() const
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event)
 {
+    if (AwaitingName && QApplication::activeWindow() == AwaitingName
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
+        NamedOrInput(true);
     if (CurrentPhase == restore_rule::TPhase::Restoring
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
         UserInput = true;

@@ -8,6 +8,7 @@
 // reported.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -24,7 +25,7 @@ class KeyboardModel;
 class QEventLoop;
 class TForm;
 
-class TApplication : public QObject {
+class TApplication : public QObject, public QAbstractNativeEventFilter {
 public:
     // Needs the QApplication to exist.
     TApplication();
@@ -86,6 +87,7 @@ public:
 protected:
     void customEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     // A window taken off the screen with the main one, and whether the user
@@ -98,6 +100,7 @@ private:
     // The one place where the phase, and the form to return to with it,
     // change.
     void SetPhase(restore_rule::TPhase next, TForm* returnTo = nullptr);
+    void NamedOrInput(bool userInput = false);
     void WatchRestoring();
     bool Settled();
     bool OnScreen(TForm* form) const;
@@ -119,6 +122,10 @@ private:
     // The form a minimise would return to: the last one active while the
     // main window was on screen.
     TForm* LastActiveOnScreen = nullptr;
+    // A form activated while the main window was on screen, which becomes
+    // the one to return to once the window manager names it active
+    // (restore_rule::TReturnHere::WhenNamed).
+    TForm* AwaitingName = nullptr;
     // Restoring: since when, since when the form to return to has been
     // seen active with every window back, and whether the user has acted.
     QTimer RestoreWatch;

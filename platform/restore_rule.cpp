@@ -12,13 +12,17 @@ TDecision Decide(const TActivation& facts)
         // whatever the window manager focuses meanwhile is none of the
         // user's doing.
         if (facts.Phase == TPhase::Minimized)
-            return {TMeaning::Ignored, false};
+            return {TMeaning::Ignored, TReturnHere::No};
         if (facts.Phase == TPhase::Restoring)
-            return {facts.IsReturnForm ? TMeaning::Returned : TMeaning::SendBack, false};
+            return {facts.IsReturnForm ? TMeaning::Returned : TMeaning::SendBack, TReturnHere::No};
     }
     // A window focused while the main one is on its way off the screen
     // was not the user's choice of a window to come back to.
-    const bool returnHere = facts.IsMainForm || facts.MainOnScreen;
+    TReturnHere returnHere = TReturnHere::Yes;
+    if (!facts.IsMainForm && !facts.MainOnScreen)
+        returnHere = TReturnHere::No;
+    else if (!facts.IsMainForm && facts.WindowManagerNames)
+        returnHere = TReturnHere::WhenNamed;
     return {facts.WasLastActive ? TMeaning::Nothing : TMeaning::OnActivate, returnHere};
 }
 

@@ -45,6 +45,11 @@ struct TActivation {
     // manager may focus another window while it minimises the main one,
     // before the program hears of it).
     bool MainOnScreen = true;
+    // The window manager names the active window once it has handed the
+    // focus over. One that focuses another window first and marks the main
+    // window minimised after (xfwm4) makes the main window look on screen
+    // here; by the time it names the new active window, it no longer does.
+    bool WindowManagerNames = false;
 };
 
 enum class TMeaning {
@@ -61,10 +66,18 @@ enum class TMeaning {
     SendBack,
 };
 
+// Whether the form becomes the one the program returns to after a minimise.
+enum class TReturnHere {
+    No,
+    Yes,
+    // Once the window manager names the form active, if the main window is
+    // still on screen then.
+    WhenNamed,
+};
+
 struct TDecision {
     TMeaning Meaning = TMeaning::Nothing;
-    // The form becomes the one the program returns to after a minimise.
-    bool ReturnHere = false;
+    TReturnHere ReturnHere = TReturnHere::No;
 
     friend bool operator==(const TDecision&, const TDecision&) = default;
 };

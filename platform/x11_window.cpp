@@ -36,6 +36,31 @@ xcb_connection_t* Connection()
     return x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
 }
 
+xcb_window_t Root(xcb_connection_t* c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// The atoms (or windows) a property of a window holds.
+std::vector<xcb_atom_t> PropertyAtoms(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+{
+    std::vector<xcb_atom_t> atoms;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr);
+    if (reply && reply->format == 32 && reply->type == type) {
+        const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        atoms.assign(held, held + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return atoms;
+}
+
+bool IsPropertyNotify(const QByteArray& eventType, void* message)
+{
+    return eventType == "xcb_generic_event_t"
+        && (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+}
+
 } // namespace
 
 void KeepOffTaskBar(QWidget& window)
@@ -47,14 +72,7 @@ void KeepOffTaskBar(QWidget& window)
     const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
 
     // Qt merges its own states into this property when it maps the window.
-    std::vector<xcb_atom_t> atoms;
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
-    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-        const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        atoms.assign(held, held + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
+    std::vector<xcb_atom_t> atoms = PropertyAtoms(c, id, state, XCB_ATOM_ATOM);
     for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
         const xcb_atom_t skip = Atom(c, name);
         if (std::find(atoms.begin(), atoms.end(), skip) == atoms.end())
@@ -111,8 +129,7 @@ void Iconify(QWidget& window)
     message.type = Atom(c, "WM_CHANGE_STATE");
     constexpr std::uint32_t IconicState = 3;
     message.data.data32[0] = IconicState;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
 }
@@ -143,16 +160,39 @@ bool HasKeyboardFocus(QWidget& window)
     return focused;
 }
 
-bool FrameExtentsChanged(const QByteArray& eventType, void* message)
+bool WindowManagerNamesActive()
 {
-    if (eventType != "xcb_generic_event_t")
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-        return false;
     xcb_connection_t* c = Connection();
     if (!c)
         return false;
+    const std::vector<xcb_atom_t> supported = PropertyAtoms(c, Root(c), Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    return std::find(supported.begin(), supported.end(), Atom(c, "_NET_ACTIVE_WINDOW")) != supported.end();
+}
+
+bool NamedActive(QWidget& window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window.testAttribute(Qt::WA_WState_Created))
+        return false;
+    const std::vector<xcb_atom_t> named = PropertyAtoms(c, Root(c), Atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    return !named.empty() && named.front() == xcb_window_t(window.winId());
+}
+
+bool ActiveWindowNamed(const QByteArray& eventType, void* message)
+{
+    xcb_connection_t* c = IsPropertyNotify(eventType, message) ? Connection() : nullptr;
+    if (!c)
+        return false;
+    static const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
+    const auto* event = static_cast<const xcb_property_notify_event_t*>(message);
+    return event->window == Root(c) && event->atom == active;
+}
+
+bool FrameExtentsChanged(const QByteArray& eventType, void* message)
+{
+    xcb_connection_t* c = IsPropertyNotify(eventType, message) ? Connection() : nullptr;
+    if (!c)
+        return false;
     static const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
-    return reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom == extents;
+    return static_cast<const xcb_property_notify_event_t*>(message)->atom == extents;
 }

@@ -37,6 +37,18 @@ bool Iconic(QWidget& window);
 // True when the X server's keyboard focus is in the window. False off X11.
 bool HasKeyboardFocus(QWidget& window);
 
+// True when the window manager names the active window on the desktop
+// (_NET_ACTIVE_WINDOW on the root window): it does so once it has handed
+// the focus over. False off X11, or without a window manager.
+bool WindowManagerNamesActive();
+
+// True when the window manager names the window as the active one.
+bool NamedActive(QWidget& window);
+
+// True when a native event of the window system tells that the window
+// manager has named another window active (or none).
+bool ActiveWindowNamed(const QByteArray& eventType, void* message);
+
 // True when a native event of the window system tells that the window
 // manager has set or changed the frame it draws around one of our windows
 // (_NET_FRAME_EXTENTS). Qt reads the new frame when next asked, but tells

@@ -13,6 +13,7 @@ using namespace restore_rule;
 
 Q_DECLARE_METATYPE(restore_rule::TPhase)
 Q_DECLARE_METATYPE(restore_rule::TMeaning)
+Q_DECLARE_METATYPE(restore_rule::TReturnHere)
 
 class TestRestoreRule : public QObject {
     Q_OBJECT
@@ -33,6 +34,9 @@ constexpr TMeaning OnActivate = TMeaning::OnActivate;
 constexpr TMeaning Nothing = TMeaning::Nothing;
 constexpr TMeaning Ignored = TMeaning::Ignored;
 constexpr TMeaning Returned = TMeaning::Returned;
+constexpr TReturnHere No = TReturnHere::No;
+constexpr TReturnHere Yes = TReturnHere::Yes;
+constexpr TReturnHere WhenNamed = TReturnHere::WhenNamed;
 constexpr TMeaning SendBack = TMeaning::SendBack;
 
 } // namespace
@@ -47,30 +51,42 @@ void TestRestoreRule::activation_data()
     QTest::addColumn<bool>("isMain");
     QTest::addColumn<bool>("wasLastActive");
     QTest::addColumn<bool>("mainOnScreen");
+    QTest::addColumn<bool>("wmNames");
     QTest::addColumn<TMeaning>("meaning");
-    QTest::addColumn<bool>("returnHere");
+    QTest::addColumn<TReturnHere>("returnHere");
 
-    //                                                                     phase        return  is it  main   last   main on  meaning     return
-    QTest::newRow("start-up: main window first shown")                  << OnScreen  << false << false << true  << false << true  << OnActivate << true;
-    QTest::newRow("help shown by the Help button")                      << OnScreen  << false << false << false << false << true  << OnActivate << true;
-    QTest::newRow("back from help: click into the main window")         << OnScreen  << false << false << true  << false << true  << OnActivate << true;
-    QTest::newRow("back from help: hidden or closed")                   << OnScreen  << false << false << true  << false << true  << OnActivate << true;
-    QTest::newRow("help clicked again")                                 << OnScreen  << false << false << false << false << true  << OnActivate << true;
-    QTest::newRow("main: back from another program")                    << OnScreen  << false << false << true  << true  << true  << Nothing    << true;
-    QTest::newRow("main: failure report closed")                        << OnScreen  << false << false << true  << true  << true  << Nothing    << true;
-    QTest::newRow("help: back from another program")                    << OnScreen  << false << false << false << true  << true  << Nothing    << true;
-    QTest::newRow("help focused as the main window goes iconic")        << OnScreen  << false << false << false << false << false << OnActivate << false;
-    QTest::newRow("minimised: help focused by the window manager")      << Minimized << true  << false << false << false << false << Ignored    << false;
-    QTest::newRow("minimised: main focused by the window manager")      << Minimized << true  << true  << true  << true  << false << Ignored    << false;
-    QTest::newRow("started minimised: first showing")                   << Minimized << false << false << true  << false << false << OnActivate << true;
-    QTest::newRow("restoring: main, the form to return to")             << Restoring << true  << true  << true  << true  << true  << Returned   << false;
-    QTest::newRow("restoring: help, the form to return to")             << Restoring << true  << true  << false << true  << true  << Returned   << false;
-    QTest::newRow("restoring: help mapped and focused")                 << Restoring << true  << false << false << false << true  << SendBack   << false;
-    QTest::newRow("restoring: main focused, help to return to")         << Restoring << true  << false << true  << false << true  << SendBack   << false;
-    QTest::newRow("restoring: help's late activation, main seen active") << Restoring << true  << false << false << false << true  << SendBack   << false;
-    QTest::newRow("restoring: help minimised alone focused all the same") << Restoring << true  << false << false << false << true  << SendBack   << false;
-    QTest::newRow("restored: the user clicks into help")                << OnScreen  << false << false << false << false << true  << OnActivate << true;
-    QTest::newRow("restored: the user comes back to main from help")    << OnScreen  << false << false << true  << false << true  << OnActivate << true;
+    //                                                                     phase        return  is it  main   last   main on  names  meaning      return
+    QTest::newRow("start-up: main window first shown")                  << OnScreen  << false << false << true  << false << true  << false << OnActivate << Yes;
+    QTest::newRow("help shown by the Help button")                      << OnScreen  << false << false << false << false << true  << false << OnActivate << Yes;
+    QTest::newRow("back from help: click into the main window")         << OnScreen  << false << false << true  << false << true  << false << OnActivate << Yes;
+    QTest::newRow("back from help: hidden or closed")                   << OnScreen  << false << false << true  << false << true  << false << OnActivate << Yes;
+    QTest::newRow("help clicked again")                                 << OnScreen  << false << false << false << false << true  << false << OnActivate << Yes;
+    QTest::newRow("main: back from another program")                    << OnScreen  << false << false << true  << true  << true  << false << Nothing    << Yes;
+    QTest::newRow("main: failure report closed")                        << OnScreen  << false << false << true  << true  << true  << false << Nothing    << Yes;
+    QTest::newRow("help: back from another program")                    << OnScreen  << false << false << false << true  << true  << false << Nothing    << Yes;
+    QTest::newRow("help focused as the main window goes iconic")        << OnScreen  << false << false << false << false << false << false << OnActivate << No;
+    // Where the window manager names the active window (X11), a window but
+    // the main one becomes the one to return to only once it is named: one
+    // focused by the window manager as it minimises the main window looks
+    // just like the user's choice until then.
+    QTest::newRow("X11: main window activated")                         << OnScreen  << false << false << true  << false << true  << true  << OnActivate << Yes;
+    QTest::newRow("X11: help shown by the Help button")                 << OnScreen  << false << false << false << false << true  << true  << OnActivate << WhenNamed;
+    QTest::newRow("X11: help focused before main is marked minimised")  << OnScreen  << false << false << false << false << true  << true  << OnActivate << WhenNamed;
+    QTest::newRow("X11: help back from another program")                << OnScreen  << false << false << false << true  << true  << true  << Nothing    << WhenNamed;
+    QTest::newRow("X11: help focused as main goes iconic")              << OnScreen  << false << false << false << false << false << true  << OnActivate << No;
+    QTest::newRow("X11: minimised, help focused")                       << Minimized << true  << false << false << false << false << true  << Ignored    << No;
+    QTest::newRow("X11: restoring, help focused")                       << Restoring << true  << false << false << false << true  << true  << SendBack   << No;
+    QTest::newRow("minimised: help focused by the window manager")      << Minimized << true  << false << false << false << false << false << Ignored    << No;
+    QTest::newRow("minimised: main focused by the window manager")      << Minimized << true  << true  << true  << true  << false << false << Ignored    << No;
+    QTest::newRow("started minimised: first showing")                   << Minimized << false << false << true  << false << false << false << OnActivate << Yes;
+    QTest::newRow("restoring: main, the form to return to")             << Restoring << true  << true  << true  << true  << true  << false << Returned   << No;
+    QTest::newRow("restoring: help, the form to return to")             << Restoring << true  << true  << false << true  << true  << false << Returned   << No;
+    QTest::newRow("restoring: help mapped and focused")                 << Restoring << true  << false << false << false << true  << false << SendBack   << No;
+    QTest::newRow("restoring: main focused, help to return to")         << Restoring << true  << false << true  << false << true  << false << SendBack   << No;
+    QTest::newRow("restoring: help's late activation, main seen active") << Restoring << true  << false << false << false << true  << false << SendBack   << No;
+    QTest::newRow("restoring: help minimised alone focused all the same") << Restoring << true  << false << false << false << true  << false << SendBack   << No;
+    QTest::newRow("restored: the user clicks into help")                << OnScreen  << false << false << false << false << true  << false << OnActivate << Yes;
+    QTest::newRow("restored: the user comes back to main from help")    << OnScreen  << false << false << true  << false << true  << false << OnActivate << Yes;
     // clang-format on
 }
 
@@ -82,12 +98,14 @@ void TestRestoreRule::activation()
     QFETCH(bool, isMain);
     QFETCH(bool, wasLastActive);
     QFETCH(bool, mainOnScreen);
+    QFETCH(bool, wmNames);
     QFETCH(TMeaning, meaning);
-    QFETCH(bool, returnHere);
+    QFETCH(TReturnHere, returnHere);
 
-    const TDecision decision = Decide({phase, hasReturnForm, isReturnForm, isMain, wasLastActive, mainOnScreen});
+    const TDecision decision =
+        Decide({phase, hasReturnForm, isReturnForm, isMain, wasLastActive, mainOnScreen, wmNames});
     QCOMPARE(int(decision.Meaning), int(meaning));
-    QCOMPARE(decision.ReturnHere, returnHere);
+    QCOMPARE(int(decision.ReturnHere), int(returnHere));
 }
 
 // Restoring holds against an activation still on its way: Qt naming the
