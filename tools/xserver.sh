@@ -36,6 +36,8 @@ declare -A ZELVAR_WM_PACKAGE=(
 ZELVAR_XVFB_PID=""
 ZELVAR_WM_PID=""
 ZELVAR_BUS_PID=""
+# The process group of the command zelvar_x_run runs in the session.
+ZELVAR_RUN_PID=""
 # A folder of the session's own, removed at the end: what the X server and
 # the window manager said (xvfb.log, wm.log), and the window manager's
 # settings and state.
@@ -283,6 +285,12 @@ zelvar_start_x() {
 
 zelvar_stop_x() {
     local pid
+    # A command still running in the session (the caller stopped): its
+    # process group first.
+    if [ -n "$ZELVAR_RUN_PID" ] && kill -TERM -- "-$ZELVAR_RUN_PID" 2>/dev/null; then
+        wait "$ZELVAR_RUN_PID" 2>/dev/null || true
+    fi
+    ZELVAR_RUN_PID=""
     # Whatever status each ends with (kwin_x11 ends with 15 when asked to):
     # stopping is no failure, even for a caller under set -e. A compositor
     # stops the Xwayland it started.
@@ -330,6 +338,34 @@ zelvar_wm_said() {
 # while a test's windows come and go, which leaves the windows unmanaged.
 ZELVAR_X_RERUNS=2
 
+# zelvar_run_while_wm LOG COMMAND...: runs COMMAND, as zelvar_logged, in a
+# process group of its own, stopped whole as soon as the window manager has
+# ended: without a window manager every test left would only wait for its
+# time-out. Returns COMMAND's status.
+zelvar_run_while_wm() {
+    local log=$1 status=0
+    shift
+    # Started in the background from a script, the command is no process
+    # group leader: setsid makes it one without forking, so $! names the
+    # group.
+    if [ "$log" = - ]; then
+        setsid "$@" &
+    else
+        setsid "$@" >>"$log" 2>&1 &
+    fi
+    ZELVAR_RUN_PID=$!
+    while kill -0 "$ZELVAR_RUN_PID" 2>/dev/null; do
+        if ! kill -0 "$ZELVAR_WM_PID" 2>/dev/null; then
+            kill -TERM -- "-$ZELVAR_RUN_PID" 2>/dev/null
+            break
+        fi
+        sleep 1
+    done
+    wait "$ZELVAR_RUN_PID" || status=$?
+    ZELVAR_RUN_PID=""
+    return "$status"
+}
+
 # zelvar_x_run NAME LOG COMMAND...: starts a session under the window
 # manager NAME, runs COMMAND there, stops the session. A run that fails
 # after the window manager itself ended is said and made again on a fresh
@@ -349,7 +385,7 @@ zelvar_x_run() {
             zelvar_stop_x
             return 1
         fi
-        zelvar_logged "$log" "$@" || status=$?
+        zelvar_run_while_wm "$log" "$@" || status=$?
         if ((status == 0)); then
             zelvar_stop_x
             return 0
