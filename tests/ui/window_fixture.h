@@ -107,10 +107,12 @@ inline QString WindowManagerView(QWidget& window)
 // stayed active, seen so at every look, for a while, and hold the X input
 // focus all along: Qt keeps a window active for a moment after the focus
 // has left it, in case it comes straight back, and a key typed then would
-// meet the deactivation half-way. One bound covers it all.
+// meet the deactivation half-way. One bound covers it all: mutter, which
+// composites in software on its main thread, leaves a new window unmanaged
+// for up to half a minute while every core is busy.
 inline bool WaitActive(QWidget& window)
 {
-    constexpr int Bound = 10000; // ms
+    constexpr int Bound = 30000; // ms
     constexpr int Settled = 100; // ms, on X
     const bool x11 = OnX();
     QElapsedTimer activeFor; // since when the window has been seen active
