@@ -189,8 +189,10 @@ void TestRestoring::minimiseAndRestore()
     QCOMPARE(help.isMinimized(), helpMinimizedAlone);
     if (OnX() && helpMinimizedAlone)
         QVERIFY(xdesktop::Iconic(Id(help)));
+    // Asked for, the mapping is the window manager's to do, in its own
+    // time on a busy machine.
     if (OnX() && helpOpen && !helpMinimizedAlone)
-        QVERIFY(xdesktop::Viewable(Id(help)));
+        QTRY_VERIFY(xdesktop::Viewable(Id(help)));
 
     // The keys go where they went.
     if (focused == main.Franc) {
