@@ -5,7 +5,7 @@
 # every one of them: headless (the offscreen platform), then the window
 # suites again and the desktop suite on a private X server under each of
 # five window managers (openbox, xfwm4, metacity, mutter, kwin_x11) and in
-# the Xwayland of KDE's Wayland session; the headless tests again in the
+# the Xwayland of GNOME's and KDE's Wayland sessions; the headless tests again in the
 # Release build; fuzzes the amount texts for a minute; the headless
 # tests again built with the address and undefined-behaviour sanitizers
 # (leaks checked at exit); last, the install and the Debian package.
@@ -14,11 +14,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # shellcheck source=tools/xserver.sh
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
-# The desktops every run goes through. GNOME's Wayland session
-# (mutter-wayland) is not among them yet: with the cores busy, headless
-# mutter, drawing in software on its main thread, leaves new windows
-# unmanaged for up to half a minute; it runs by hand, with stress_x.sh.
-desktops=(openbox xfwm4 metacity mutter kwin_x11 kwin-wayland)
+# The desktops every run goes through: all of them.
+desktops=("${ZELVAR_WINDOW_MANAGERS[@]}")
 
 # The screen reader the x11 suites read the program with, Orca, brings
 # pyatspi and the AT-SPI bus launcher (at-spi2-core) with it.
