@@ -5,23 +5,21 @@
 # every one of them: headless (the offscreen platform), then the window
 # suites again and the desktop suite on a private X server under each of
 # five window managers (openbox, xfwm4, metacity, mutter, kwin_x11) and in
-# the Xwayland of GNOME's and KDE's Wayland sessions; the headless tests again in the
-# Release build; fuzzes the amount texts for a minute; the headless
-# tests again built with the address and undefined-behaviour sanitizers
-# (leaks checked at exit); last, the install and the Debian package.
+# the Xwayland of GNOME's and KDE's Wayland sessions (every desktop
+# tools/xserver.sh knows); the headless tests again in the Release build;
+# fuzzes the amount texts for a minute; the headless tests again built with
+# the address and undefined-behaviour sanitizers (leaks checked at exit);
+# last, the install and the Debian package.
 # shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # shellcheck source=tools/xserver.sh
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
-# The desktops every run goes through: all of them.
-desktops=("${ZELVAR_WINDOW_MANAGERS[@]}")
-
 # The screen reader the x11 suites read the program with, Orca, brings
 # pyatspi and the AT-SPI bus launcher (at-spi2-core) with it.
 # shellcheck disable=SC2046  # one package a word
 zelvar_install_missing xvfb xdotool x11-utils orca at-spi2-core python3-pyatspi \
-    $(zelvar_wm_packages "${desktops[@]}")
+    $(zelvar_wm_packages "${ZELVAR_WINDOW_MANAGERS[@]}")
 bash "$ZELVAR_ROOT/tools/format.sh" --check
 build="$ZELVAR_ROOT/build-tests"
 zelvar_configure "$build" -DBUILD_TESTING=ON -DZELVAR_WERROR=ON
@@ -35,7 +33,7 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeou
 trap zelvar_stop_x EXIT
 failed_under=()
 took=()
-for wm in "${desktops[@]}"; do
+for wm in "${ZELVAR_WINDOW_MANAGERS[@]}"; do
     echo "Window and desktop suites under $wm"
     begun=$SECONDS
     zelvar_x_run "$wm" - env ZELVAR_REQUIRE_X=1 QT_QPA_PLATFORM=xcb \
