@@ -12,6 +12,10 @@
 #include "win_control.h"
 
 class TBitBtn : public QPushButton, public TWinControl {
+    // A meta-object of its own, so that findChild and qobject_cast tell it
+    // from any other QPushButton.
+    Q_OBJECT
+
 public:
     explicit TBitBtn(QWidget* parent);
 

@@ -14,6 +14,10 @@
 #include "win_control.h"
 
 class TEdit : public QLineEdit, public TWinControl {
+    // A meta-object of its own, so that findChild and qobject_cast tell it
+    // from any other QLineEdit.
+    Q_OBJECT
+
 public:
     explicit TEdit(QWidget* parent);
 

@@ -9,6 +9,10 @@
 #include <string>
 
 class TLabel : public QLabel {
+    // A meta-object of its own, so that findChild and qobject_cast tell it
+    // from any other QLabel.
+    Q_OBJECT
+
 public:
     explicit TLabel(QWidget* parent);
 

@@ -12,6 +12,10 @@
 #include "win_control.h"
 
 class TMemo : public QPlainTextEdit, public TWinControl {
+    // A meta-object of its own, so that findChild and qobject_cast tell it
+    // from any other QPlainTextEdit.
+    Q_OBJECT
+
 public:
     explicit TMemo(QWidget* parent);
 

@@ -6,7 +6,9 @@
 // and the failure report.
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -409,6 +411,16 @@ void TestLifecycle::damagedDescriptionFails()
     WindowFixture zelvar(false);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, Component<TEdit>(zelvar.Main(), "Missing"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, Component<TMemo>(zelvar.Main(), "Edit"));
+    // Qt's own controls are none of ours, though ours are made from them.
+    TForm qtOwn;
+    const QList<QWidget*> controls{new QLineEdit(&qtOwn), new QLabel(&qtOwn), new QPlainTextEdit(&qtOwn),
+                                   new QPushButton(&qtOwn)};
+    for (QWidget* control : controls)
+        control->setObjectName(QString::fromLatin1(control->metaObject()->className()));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, Component<TEdit>(qtOwn, "QLineEdit"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, Component<TLabel>(qtOwn, "QLabel"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, Component<TMemo>(qtOwn, "QPlainTextEdit"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, Component<TBitBtn>(qtOwn, "QPushButton"));
 
     // Only a label sizes itself; a box claiming to would keep its designed
     // height all the same, so the claim is refused.
