@@ -3,6 +3,9 @@
 
 #include "screen_reader.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -34,9 +37,12 @@ constexpr char LaptopSettings[] = R"({"general": {"keyboardLayout": 2, "orcaModi
 // pgrep for them: for this Orca, a pgrep that finds none.
 constexpr char LonePgrep[] = "#!/bin/sh\nexit 1\n";
 
-// Written once Orca listens to the programs' events.
-constexpr char ListeningMark[] = "ORCA: Starting registry";
 constexpr qsizetype RecentLines = 40;
+// The event Orca registers for as it starts to follow the programs: the
+// activation of a window ("Window:Activate:" in the registry's spelling).
+constexpr char WindowActivated[] = "window:activate";
+// How long a question to a bus may take on a busy machine.
+constexpr int BusAnswerMs = 5000;
 
 qint64 Now()
 {
@@ -65,6 +71,20 @@ bool ScreenReader::Start(Layout layout)
         return false;
     }
     return StartBus() && StartOrca(layout);
+}
+
+int ScreenReader::Release()
+{
+    static const int release = [] {
+        // "43.1", or "Orca version 48.1, AT-SPI2 version: 2.56.2".
+        QProcess orca;
+        orca.start(QStringLiteral("orca"), {QStringLiteral("--version")});
+        if (!orca.waitForFinished(30000))
+            return 0;
+        static const QRegularExpression version(QStringLiteral(R"((\d+)\.\d+)"));
+        return version.match(QString::fromUtf8(orca.readAllStandardOutput())).captured(1).toInt();
+    }();
+    return release;
 }
 
 bool ScreenReader::StartBus()
@@ -169,7 +189,7 @@ bool ScreenReader::StartOrca(Layout layout)
     LastOutputAt = Now();
 
     // A minute, as Orca's Python start can take that on a busy machine.
-    if (!QTest::qWaitFor([&] { return Listening || !OrcaRunning(); }, 60000) || !Listening) {
+    if (!QTest::qWaitFor([&] { return Listens() || !OrcaRunning(); }, 60000) || !Listens()) {
         Why = QStringLiteral("Orca did not come up; it said:\n") + Tail();
         return false;
     }
@@ -207,8 +227,6 @@ void ScreenReader::TakeLine(const QByteArray& raw)
     Recent.append(line);
     if (Recent.size() > RecentLines)
         Recent.removeFirst();
-    if (line.contains(QLatin1String(ListeningMark)))
-        Listening = true;
     const QRegularExpressionMatch match = utterance.match(line);
     if (match.hasMatch())
         Speech.append(match.captured(1).trimmed());
@@ -234,6 +252,47 @@ bool ScreenReader::WaitToHear(qsizetype mark, const QStringList& texts, int idle
 bool ScreenReader::WaitQuiet(int idleMs, int timeoutMs)
 {
     return QTest::qWaitFor([&] { return Now() - LastOutputAt >= idleMs; }, timeoutMs);
+}
+
+// Orca listens to the programs once the AT-SPI registry holds its
+// registration for windows' activations: asked of the registry, not read
+// from Orca's log, whose wording changes from one version to the next. The
+// registry's bus is the one the session bus's launcher hands out.
+bool ScreenReader::Listens()
+{
+    if (Listening)
+        return true;
+    const QString sessionName = QStringLiteral("zelvar-session-") + Home.path();
+    QDBusConnection session = QDBusConnection::connectToBus(BusAddress, sessionName);
+    const QDBusMessage address =
+        session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                    QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
+                     QDBus::Block, BusAnswerMs);
+    if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty())
+        return false;
+    const QString accessibilityName = QStringLiteral("zelvar-a11y-") + Home.path();
+    QDBusConnection accessibility =
+        QDBusConnection::connectToBus(address.arguments().constFirst().toString(), accessibilityName);
+    const QDBusMessage events =
+        accessibility.call(QDBusMessage::createMethodCall(
+                               QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+                               QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("GetRegisteredEvents")),
+                           QDBus::Block, BusAnswerMs);
+    if (events.type() != QDBusMessage::ReplyMessage || events.arguments().isEmpty())
+        return false;
+    // An array of structures: the listener's bus name, the event's name,
+    // and what else a version of the registry adds.
+    const auto registered = events.arguments().constFirst().value<QDBusArgument>();
+    registered.beginArray();
+    while (!registered.atEnd()) {
+        registered.beginStructure();
+        while (!registered.atEnd())
+            if (registered.asVariant().toString().startsWith(QLatin1String(WindowActivated), Qt::CaseInsensitive))
+                Listening = true;
+        registered.endStructure();
+    }
+    registered.endArray();
+    return Listening;
 }
 
 bool ScreenReader::OrcaRunning()
@@ -263,6 +322,8 @@ void ScreenReader::Stop()
         close(Terminal);
         Terminal = -1;
     }
+    for (const char* prefix : {"zelvar-session-", "zelvar-a11y-"})
+        QDBusConnection::disconnectFromBus(QString::fromLatin1(prefix) + Home.path());
     // The AT-SPI bus launcher, its bus and its registry end with this bus.
     if (Bus.state() != QProcess::NotRunning) {
         Bus.terminate();

@@ -37,6 +37,9 @@ public:
     // programs. False, with Failure() saying why, when it could not.
     bool Start(Layout layout);
     QString Failure() const { return Why; }
+    // The major version of the installed Orca (43 on Debian 12, 48 on
+    // Debian 13), 0 when it cannot be told.
+    static int Release();
 
     // The environment for a program Orca should read: the session bus, and
     // nothing that forces or forbids Qt's accessibility.
@@ -59,6 +62,7 @@ public:
 private:
     bool StartBus();
     bool StartOrca(Layout layout);
+    bool Listens();
     void Read();
     void TakeLine(const QByteArray& line);
     bool OrcaRunning();

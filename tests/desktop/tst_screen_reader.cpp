@@ -7,7 +7,9 @@
 // are typed through the X server, and what Orca says after each step is
 // checked: the window and the first box at start, each box entered with its
 // whole amount, every result as it is written, the failure report, the help
-// window, and the keypad's calculations with Orca's laptop layout.
+// window, and the keypad's calculations in both of Orca's layouts. Where
+// Orca's releases differ (Debian 12 has Orca 43, Debian 13 Orca 48), a row
+// says what each release does.
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -107,6 +109,18 @@ QString Fault(const Step& step, const QString& said)
     return {};
 }
 
+// The expectation of the running Orca's release: of the releases a row
+// names, the latest one not after it.
+template <typename T>
+T ForRelease(std::initializer_list<std::pair<int, T>> byRelease)
+{
+    const T* chosen = &byRelease.begin()->second;
+    for (const auto& [release, expected] : byRelease)
+        if (release <= ScreenReader::Release())
+            chosen = &expected;
+    return *chosen;
+}
+
 bool SetNumLock(bool on)
 {
     if (NumLockOn() == on)
@@ -159,10 +173,15 @@ void TestScreenReader::cleanupTestCase()
     Orca.reset();
 }
 
-// Orca in the layout asked, started once for the rows that share it.
+// Orca in the layout asked, started once for the rows that share it. Orca
+// 48 knows the objects it found dead by a hash that a later program's
+// objects may share, for up to a minute: it would take the next program's
+// window and boxes for dead ones and follow none of them. There each
+// program gets an Orca of its own.
 ScreenReader* TestScreenReader::Reader(Layout layout)
 {
-    if (Orca && OrcaLayout == layout)
+    constexpr int ForgetsDeadObjectsLate = 48;
+    if (Orca && OrcaLayout == layout && ScreenReader::Release() < ForgetsDeadObjectsLate)
         return Orca.get();
     Orca.reset();
     auto reader = std::make_unique<ScreenReader>();
@@ -201,13 +220,16 @@ void TestScreenReader::speaks_data()
     QTest::newRow("Left with the focus in Euro") << Layout::Desktop << false << Steps{{"Tab " + toEuro + " 1 5 period 2 4"}, {"Left", {"Montant en francs 99.97"}, {"99.97"}}} << QString();
     QTest::newRow("Left with the focus in Franc") << Layout::Desktop << false << Steps{{"Tab " + toEuro + " 1 5 period 2 4 " + euroToFranc}, {"Left", {"99.97"}, {"99.97"}}} << QString();
     QTest::newRow("a key that writes nothing") << Layout::Desktop << false << Steps{{"Tab 1 0 0 Right"}, {"Up", {}, {}, {"15.24"}}} << QString();
-    QTest::newRow("failure report") << Layout::Desktop << false << Steps{{"BackSpace Return", {"alert Zelvar. '' is not a valid floating point value. OK push button."}}} << QString();
+    QTest::newRow("failure report") << Layout::Desktop << false << ForRelease<Steps>({{43, {{"BackSpace Return", {"alert Zelvar. '' is not a valid floating point value. OK push button."}}}}, {48, {{"BackSpace Return", {"alert Zelvar. '' is not a valid floating point value.", "OK button."}}}}}) << QString();
     QTest::newRow("help window") << Layout::Desktop << false << Steps{{toHelp, {"Aide", "Texte d'aide", "Zelvar est une calculatrice simple qui ne s'encombre pas de souris..."}}} << QString();
     // clang-format on
 
-    // The keypad with Orca's laptop layout and Num Lock on, keys typed as
-    // a keyboard sends them (the keypad's "1" is the key of KP_End).
+    // The keypad with Num Lock on, keys typed as a keyboard sends them (the
+    // keypad's "1" is the key of KP_End). In Orca's desktop layout, Orca 43
+    // takes the keypad for its own commands, and the sum never comes; Orca
+    // 48 leaves it to the program.
     // clang-format off
+    QTest::newRow("keypad, desktop layout: 12 + 3 Enter") << Layout::Desktop << true << ForRelease<Steps>({{43, {{"KP_End KP_Down KP_Add KP_Next KP_Enter", {}, {}, {"15"}}}}, {48, {{"KP_End KP_Down KP_Add KP_Next KP_Enter"}}}}) << ForRelease<QString>({{43, QString()}, {48, "15"}});
     QTest::newRow("keypad: 12 + 3 Enter") << Layout::Laptop << true << Steps{{"KP_End KP_Down KP_Add KP_Next KP_Enter"}} << "15";
     QTest::newRow("keypad: Enter's result") << Layout::Laptop << true << Steps{{"KP_End KP_Down KP_Add KP_Next"}, {"KP_Enter", {"15"}, {"15"}}} << "15";
     QTest::newRow("keypad: a second point") << Layout::Laptop << true << Steps{{"KP_End KP_Delete"}, {"KP_Delete", {"Une seule virgule suffit !"}, {"Une seule virgule suffit !"}}} << QString();
