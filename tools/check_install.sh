@@ -10,9 +10,10 @@
 #                        the last commit in two different folders, and checks
 #                        that both are the same to the byte;
 #   chroot_package       (as root) builds it once more as Debian's build
-#                        daemons do, with its tests, in a clean Debian 12
-#                        chroot holding only build-essential and the
-#                        Build-Depends (the steps inside: chroot_build.sh);
+#                        daemons do, with its tests, in a clean chroot of
+#                        this machine's release (Debian 12 in CI) holding
+#                        only build-essential and the Build-Depends (the
+#                        steps inside: chroot_build.sh);
 #   lintian_silent       lintian finds nothing to say about it, even pedantic;
 #   package_contents     its files and its dependencies;
 #   install_and_remove   (as root) installs the package, starts the installed
@@ -20,14 +21,23 @@
 #   as_installed_test    (as root) runs the package's as-installed test
 #                        (debian/tests) with autopkgtest, as Debian's CI does.
 # Usage: tools/check_install.sh [BUILD_DIR]   (default: build-tests)
+#        tools/check_install.sh --package DEB
+# With --package, a package built elsewhere (on another release) is checked
+# alone: lintian_silent, package_contents and, as root, install_and_remove.
 # shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-# With the as-installed test's own Depends, so that autopkgtest finds them.
-zelvar_install_missing debhelper lintian mmdebstrap autopkgtest xvfb openbox x11-utils xdotool xclip
-build=${1:-"$ZELVAR_ROOT/build-tests"}
-[ -f "$build/CMakeCache.txt" ] || zelvar_configure "$build" -DBUILD_TESTING=OFF -DZELVAR_WERROR=ON
-cmake --build "$build" -j"$(nproc)" --target zelvar zelvar_icons zelvar_manpage
+deb=""
+if [ "${1:-}" = --package ]; then
+    deb=${2:?usage: tools/check_install.sh --package DEB}
+    zelvar_install_missing lintian
+else
+    # With the as-installed test's own Depends, so that autopkgtest finds them.
+    zelvar_install_missing debhelper lintian mmdebstrap autopkgtest xvfb openbox x11-utils xdotool xclip
+    build=${1:-"$ZELVAR_ROOT/build-tests"}
+    [ -f "$build/CMakeCache.txt" ] || zelvar_configure "$build" -DBUILD_TESTING=OFF -DZELVAR_WERROR=ON
+    cmake --build "$build" -j"$(nproc)" --target zelvar zelvar_icons zelvar_manpage
+fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -98,9 +108,12 @@ install_tree() {
 }
 
 # The packages are built from the last commit, their dates taken from it.
-commit=$(git -C "$ZELVAR_ROOT" rev-parse HEAD)
-SOURCE_DATE_EPOCH=$(git -C "$ZELVAR_ROOT" log -1 --format=%ct)
-export SOURCE_DATE_EPOCH
+commit=""
+if [ -z "$deb" ]; then
+    commit=$(git -C "$ZELVAR_ROOT" rev-parse HEAD)
+    SOURCE_DATE_EPOCH=$(git -C "$ZELVAR_ROOT" log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+fi
 
 # checkout FOLDER: a clean checkout of the last commit in FOLDER/zelvar.
 checkout() {
@@ -134,8 +147,8 @@ reproducible_package() {
     fi
 }
 
-# The package as a build daemon builds it: a clean Debian 12 chroot made
-# from this machine's apt sources, holding only build-essential (the buildd
+# The package as a build daemon builds it: a clean chroot of this machine's
+# release made from its apt sources, holding only build-essential (the buildd
 # variant) and the Build-Depends, the test-only ones included; the build
 # runs as an unprivileged user, with the tests on and no display.
 # dpkg-buildpackage checks the Build-Depends itself before it builds.
@@ -152,13 +165,13 @@ chroot_package() {
     local hook
     hook="bash $(printf %q "$folder/zelvar/tools/chroot_build.sh") \"\$1\" $(printf %q "$folder") $(nproc)"
     env -u DISPLAY -u WAYLAND_DISPLAY mmdebstrap --variant=buildd --customize-hook="$hook" \
-        bookworm /dev/null "${sources[@]}" </dev/null >"$folder/build.log" 2>&1 \
+        "$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)" /dev/null "${sources[@]}" </dev/null >"$folder/build.log" 2>&1 \
         || { tail -n 60 "$folder/build.log" >&2; fail "the build in a clean chroot failed"; }
     # The tests did run there: a build whose test step ran nothing is no proof.
     grep -Eq '^100% tests passed, 0 tests failed out of [1-9]' "$folder/build.log" \
         || { tail -n 60 "$folder/build.log" >&2; fail "the build in a clean chroot ran no tests"; }
     ls "$folder"/zelvar_*.deb >/dev/null 2>&1 || fail "the build in a clean chroot made no package"
-    echo "check_install: built in a clean Debian 12 chroot, $(grep -Eo '0 tests failed out of [0-9]+' "$folder/build.log" | grep -Eo '[0-9]+$') tests passed there"
+    echo "check_install: built in a clean Debian $(sed -n 's/^VERSION_ID="*\([^"]*\)"*$/\1/p' /etc/os-release) chroot, $(grep -Eo '0 tests failed out of [0-9]+' "$folder/build.log" | grep -Eo '[0-9]+$') tests passed there"
 }
 
 # lintian, pedantic included, has not a single tag to report.
@@ -225,7 +238,17 @@ as_installed_test() {
     echo "check_install: the as-installed test passed: $(cat "$scratch/autopkgtest.summary")"
 }
 
-deb=""
+if [ -n "$deb" ]; then
+    lintian_silent
+    package_contents
+    if is_root; then
+        install_and_remove
+    else
+        echo "check_install: not root, the package was checked but not installed"
+    fi
+    exit 0
+fi
+
 install_tree
 reproducible_package
 if is_root; then

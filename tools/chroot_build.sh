@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Zelvar developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The build of the Debian package as a build daemon makes it, run by
-# tools/check_install.sh as mmdebstrap's customize hook in a fresh Debian 12
-# chroot that holds build-essential only: copies the checkout in, installs
-# the Build-Depends (the test-only ones included), builds the package with
-# its tests as an unprivileged user with an empty environment, and copies
-# the package out.
+# The build of the Debian package as a build daemon makes it, in a fresh
+# chroot that holds build-essential only (tools/check_install.sh runs it as
+# mmdebstrap's customize hook in a Debian 12 one, tools/debian13.sh in its
+# Debian 13 root): copies the checkout in, installs the Build-Depends (the
+# test-only ones included), builds the package with its tests as an
+# unprivileged user with an empty environment, and copies the package out.
 #
 #   bash tools/chroot_build.sh CHROOT FOLDER JOBS
 #

@@ -9,58 +9,91 @@
 # tools/xserver.sh knows); the headless tests again in the Release build;
 # fuzzes the amount texts for a minute; the headless tests again built with
 # the address and undefined-behaviour sanitizers (leaks checked at exit);
-# last, the install and the Debian package.
+# the install and the Debian package; last, all of it that a Debian 13 user
+# and Debian 13's build daemons meet, in a clean Debian 13 root
+# (tools/debian13.sh), which is made while the Debian 12 legs build. Says
+# how long each leg took.
 # shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # shellcheck source=tools/xserver.sh
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
-# The screen reader the x11 suites read the program with, Orca, brings
-# pyatspi and the AT-SPI bus launcher (at-spi2-core) with it.
-# shellcheck disable=SC2046  # one package a word
-zelvar_install_missing xvfb xdotool x11-utils orca at-spi2-core python3-pyatspi \
-    $(zelvar_wm_packages "${ZELVAR_WINDOW_MANAGERS[@]}")
-bash "$ZELVAR_ROOT/tools/format.sh" --check
-build="$ZELVAR_ROOT/build-tests"
-zelvar_configure "$build" -DBUILD_TESTING=ON -DZELVAR_WERROR=ON
-cmake --build "$build" -j"$(nproc)"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeout 300 -LE x11
-
-# The desktop as users have it: an X server, a window manager, xcb; under
-# each desktop in turn, each in a session of its own. All of them run before
-# a failure stops the script, so that one run shows every one that fails. A
-# run whose window manager itself ended is made again (zelvar_x_run).
-trap zelvar_stop_x EXIT
-failed_under=()
 took=()
-for wm in "${ZELVAR_WINDOW_MANAGERS[@]}"; do
-    echo "Window and desktop suites under $wm"
-    begun=$SECONDS
-    zelvar_x_run "$wm" - env ZELVAR_REQUIRE_X=1 QT_QPA_PLATFORM=xcb \
-        ctest --test-dir "$build" --output-on-failure --timeout 300 -L x11 || failed_under+=("$wm")
-    took+=("$wm $((SECONDS - begun)) s")
-done
-timings=$(printf '%s, ' "${took[@]}")
-echo "Window and desktop suites: ${timings%, };" \
-    "$ZELVAR_X_RUNS_AGAIN runs made again because their window manager itself ended"
-if ((${#failed_under[@]})); then
-    echo "The window or desktop suites failed under: ${failed_under[*]}" >&2
-    exit 1
-fi
+# leg NAME COMMAND...: COMMAND, its time noted under NAME.
+leg() {
+    local name=$1 begun=$SECONDS
+    shift
+    echo "== $name"
+    "$@"
+    took+=("$name $((SECONDS - begun)) s")
+    echo "== $name took $((SECONDS - begun)) s"
+}
+
+# The Debian 13 root, made in the background: mmdebstrap and apt mostly
+# wait for the network and the disk, while the cores build here. Stopped by
+# its PID if this script ends first.
+debian13="$ZELVAR_ROOT/build-debian13"
+root_log="$ZELVAR_ROOT/build-debian13.log"
+root_pid=""
+stop_root() {
+    [ -z "$root_pid" ] || kill "$root_pid" 2>/dev/null || true
+}
+trap stop_root EXIT
+zelvar_install_missing mmdebstrap uidmap
+bash "$ZELVAR_ROOT/tools/debian13.sh" root "$debian13" >"$root_log" 2>&1 &
+root_pid=$!
+root_begun=$SECONDS
+
+# The legs on this machine are named for its release.
+here="Debian $(sed -n 's/^VERSION_ID="*\([^"]*\)"*$/\1/p' /etc/os-release)"
+build="$ZELVAR_ROOT/build-tests"
+offscreen() {
+    # The sources are formatted as Debian 12's clang-format 14 formats them;
+    # a later one formats some lines otherwise, so it checks nothing.
+    if [[ $here == "Debian 12" ]]; then
+        bash "$ZELVAR_ROOT/tools/format.sh" --check
+    else
+        echo "The formatting is checked on Debian 12 only, with its clang-format 14"
+    fi
+    zelvar_configure "$build" -DBUILD_TESTING=ON -DZELVAR_WERROR=ON
+    cmake --build "$build" -j"$(nproc)"
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeout 300 -LE x11
+}
+leg "$here: build, offscreen suites" offscreen
+
+leg "$here: window and desktop suites" \
+    bash "$ZELVAR_ROOT/tools/x_suites.sh" "$build" "${ZELVAR_WINDOW_MANAGERS[@]}"
 
 # The suites again in the Release build: some warnings show only with
 # optimisation, and the optimiser may change what the code does.
 release="$ZELVAR_ROOT/build-release"
-zelvar_configure "$release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DZELVAR_WERROR=ON
-cmake --build "$release" -j"$(nproc)"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$release" --output-on-failure --timeout 300 -LE x11
+release_build() {
+    zelvar_configure "$release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DZELVAR_WERROR=ON
+    cmake --build "$release" -j"$(nproc)"
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$release" --output-on-failure --timeout 300 -LE x11
+}
+leg "$here: Release build" release_build
 
-bash "$ZELVAR_ROOT/tools/fuzz.sh" 60
+leg "$here: fuzzing" bash "$ZELVAR_ROOT/tools/fuzz.sh" 60
 
 sanitized="$ZELVAR_ROOT/build-sanitize"
-zelvar_configure "$sanitized" -DBUILD_TESTING=ON -DZELVAR_WERROR=ON -DZELVAR_SANITIZE=ON
-cmake --build "$sanitized" -j"$(nproc)"
-ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$sanitized" --output-on-failure --timeout 300 -LE x11
-bash "$ZELVAR_ROOT/tools/check_install.sh" "$build"
+sanitized_build() {
+    zelvar_configure "$sanitized" -DBUILD_TESTING=ON -DZELVAR_WERROR=ON -DZELVAR_SANITIZE=ON
+    cmake --build "$sanitized" -j"$(nproc)"
+    ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$sanitized" --output-on-failure --timeout 300 -LE x11
+}
+leg "$here: sanitizers" sanitized_build
+leg "$here: install and package" bash "$ZELVAR_ROOT/tools/check_install.sh" "$build"
+
+echo "== Debian 13: the root"
+status=0
+wait "$root_pid" || status=$?
+root_pid=""
+cat "$root_log"
+((status == 0)) || { echo "The Debian 13 root could not be made" >&2; exit 1; }
+took+=("Debian 13: the root $((SECONDS - root_begun)) s (beside the legs above)")
+leg "Debian 13: package, suites, install" bash "$ZELVAR_ROOT/tools/debian13.sh" test "$debian13"
+
+echo "Each leg: $(printf '%s; ' "${took[@]}")"
