@@ -331,6 +331,25 @@ QRect FrameGeometry(XWindow window)
     return ClientGeometry(window).adjusted(-left, -top, right, bottom);
 }
 
+QImage ClientImage(XWindow window)
+{
+    const QSize size = ClientSize(window);
+    xcb_connection_t* c = Connection();
+    std::unique_ptr<xcb_get_image_reply_t, Free> reply(
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, std::uint16_t(size.width()),
+                                          std::uint16_t(size.height()), ~0U),
+                            nullptr));
+    // 24 or 32 bits of depth, held as 32-bit pixels 0xAARRGGBB: what Qt
+    // draws into on every X server the tests run on.
+    const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
+    if (!reply || (reply->depth != 24 && reply->depth != 32) || xcb_get_image_data_length(reply.get()) != bytes)
+        return {};
+    QImage image(size, QImage::Format_RGB32);
+    std::memcpy(image.bits(), xcb_get_image_data(reply.get()), std::size_t(bytes));
+    return image;
+}
+
 std::vector<XWindow> WindowsOf(std::int64_t pid)
 {
     std::vector<XWindow> windows;

@@ -7,6 +7,7 @@
 // test's own to the X server at $DISPLAY, not through the application's.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -71,6 +72,9 @@ QSize ClientSize(XWindow window);
 // manager states it (_NET_FRAME_EXTENTS): the window's outer bounds.
 QRect ClientGeometry(XWindow window);
 QRect FrameGeometry(XWindow window);
+// What the window shows, its client area as the X server holds it; null
+// when the server cannot give it.
+QImage ClientImage(XWindow window);
 // The managed windows of a process, by _NET_WM_PID.
 std::vector<XWindow> WindowsOf(std::int64_t pid);
 // Those a task bar or a window switcher lists: not skipped, not transient,
