@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcessEnvironment>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include "started_program.h"
@@ -125,6 +126,35 @@ QImage IconOfSize(const std::vector<std::uint32_t>& icon, QSize size)
     return {};
 }
 
+// A style sheet that Qt would apply to every window, were its -stylesheet
+// option taken: the file lives as long as the test.
+QString StyleSheetFile()
+{
+    static QTemporaryFile file;
+    if (!file.isOpen() && file.open()) {
+        file.write("* { background: #00ff00; color: #ff00ff; }\n");
+        file.flush();
+    }
+    return file.fileName();
+}
+
+// Where two pictures of the main window differ, for a failure's message.
+QString Difference(const QImage& shown, const QImage& expected)
+{
+    if (shown.size() != expected.size())
+        return QStringLiteral("sizes differ");
+    QRect differing;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != expected.pixel(x, y))
+                differing |= QRect(x, y, 1, 1);
+    return QStringLiteral("the window differs within (%1, %2) to (%3, %4)")
+        .arg(differing.left())
+        .arg(differing.top())
+        .arg(differing.right())
+        .arg(differing.bottom());
+}
+
 } // namespace
 
 class TestDesktopProgram : public QObject {
@@ -141,6 +171,11 @@ private slots:
     void failureReportAnsweredWithEnter();
     void taskBarKnowsTheProgram();
     void startFailure();
+
+private:
+    // The main window as the start-up sequence builds it, in this test's
+    // process, whose Qt is given no option: as designed.
+    QImage Designed;
 };
 
 void TestDesktopProgram::initTestCase()
@@ -194,7 +229,10 @@ void TestDesktopProgram::oneTaskBarEntry()
     QVERIFY(QuitsOnEscape(zelvar, main, help));
 }
 
-// Qt's own options are not the program's: it takes no command line.
+// Qt's own options are not the program's: it takes no command line. The
+// main window shows, to the pixel, what the windows built by the start-up
+// sequence show: its controls at their places, left to right, in its own
+// look.
 void TestDesktopProgram::commandLineIgnored_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -204,17 +242,30 @@ void TestDesktopProgram::commandLineIgnored_data()
     QTest::newRow("platform") << QStringList{"-platform", "offscreen"};
     QTest::newRow("style sheet") << QStringList{"-stylesheet", "/nonexistent.qss", "-reverse"};
     QTest::newRow("plain words") << QStringList{"a", "--help", "-v"};
+    QTest::newRow("right to left") << QStringList{"-reverse"};
+    QTest::newRow("style") << QStringList{"-style", "windows"};
+    QTest::newRow("style sheet read") << QStringList{"-stylesheet", StyleSheetFile()};
 }
 
 void TestDesktopProgram::commandLineIgnored()
 {
     QFETCH(QStringList, arguments);
+    if (Designed.isNull()) {
+        WindowFixture built;
+        Designed = ClientImage(XWindow(built.Main().winId()));
+        QVERIFY(!Designed.isNull());
+    }
     Program zelvar(arguments);
     XWindow main = 0;
     QVERIFY(WaitForMainWindow(zelvar, main));
     QCOMPARE(Utf8Property(main, "_NET_WM_NAME"), "Zelvar");
     // The designed client area: 597 by 148 outside, less the frame.
     QCOMPARE(ClientSize(main), QSize(589, 121));
+    // The display's caret blinks: the two pictures agree once it is in the
+    // same phase in both.
+    QImage shown;
+    const bool same = QTest::qWaitFor([&] { return (shown = ClientImage(main)) == Designed; }, 3000);
+    QVERIFY2(same, qPrintable(Difference(shown, Designed)));
     QVERIFY(QuitsOnEscape(zelvar, main));
 }
 
