@@ -30,17 +30,18 @@ leg() {
 }
 
 # The Debian 13 root, made in the background: mmdebstrap and apt mostly
-# wait for the network and the disk, while the cores build here. Stopped by
-# its PID if this script ends first.
+# wait for the network and the disk, while the cores build here. In a
+# process group of its own (setsid does not fork here, so the PID we get
+# names the group), stopped whole if this script ends first.
 debian13="$ZELVAR_ROOT/build-debian13"
 root_log="$ZELVAR_ROOT/build-debian13.log"
 root_pid=""
 stop_root() {
-    [ -z "$root_pid" ] || kill "$root_pid" 2>/dev/null || true
+    [ -z "$root_pid" ] || kill -TERM -- "-$root_pid" 2>/dev/null || true
 }
 trap stop_root EXIT
-zelvar_install_missing mmdebstrap uidmap
-bash "$ZELVAR_ROOT/tools/debian13.sh" root "$debian13" >"$root_log" 2>&1 &
+zelvar_install_missing mmdebstrap
+setsid bash "$ZELVAR_ROOT/tools/debian13.sh" root "$debian13" >"$root_log" 2>&1 &
 root_pid=$!
 root_begun=$SECONDS
 
