@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: The Zelvar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The behaviours of Qt 6.4 that the platform layer relies on beyond what
-// Qt documents, each in one place, with the tests that catch a change in
-// it. A Qt upgrade starts by running those tests, on offscreen and on X
-// under every window manager.
+// The behaviours of Qt that the platform layer relies on beyond what Qt
+// documents, each in one place, with the tests that catch a change in it.
+// Each holds alike on Qt 6.4 (Debian 12) and Qt 6.8 (Debian 13), whose
+// runs of those tests guard it. A Qt upgrade starts by running them, on
+// offscreen and on X under every window manager.
 #pragma once
 
 class QWidget;
