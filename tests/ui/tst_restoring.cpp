@@ -87,13 +87,15 @@ void TestRestoring::minimiseAndRestore_data()
     QTest::addColumn<bool>("helpActive");
     QTest::addColumn<bool>("helpMinimizedAlone");
     QTest::addColumn<TLate>("lateActivation");
+    QTest::addColumn<bool>("minimisedAtFirstMap");
 
-    QTest::newRow("main window alone")                        << false << false << false << TLate::No;
-    QTest::newRow("help open, back in the main window")       << true  << false << false << TLate::No;
-    QTest::newRow("help open and active")                     << true  << true  << false << TLate::No;
-    QTest::newRow("help's activation late, main active")      << true  << false << false << TLate::Yes;
-    QTest::newRow("help's activation late, program waiting")  << true  << false << false << TLate::WhileWaiting;
-    QTest::newRow("help minimised alone")                     << true  << false << true  << TLate::No;
+    QTest::newRow("main window alone")                        << false << false << false << TLate::No           << false;
+    QTest::newRow("help open, back in the main window")       << true  << false << false << TLate::No           << false;
+    QTest::newRow("help open and active")                     << true  << true  << false << TLate::No           << false;
+    QTest::newRow("help's activation late, main active")      << true  << false << false << TLate::Yes          << false;
+    QTest::newRow("help's activation late, program waiting")  << true  << false << false << TLate::WhileWaiting << false;
+    QTest::newRow("help minimised alone")                     << true  << false << true  << TLate::No           << false;
+    QTest::newRow("help active, main minimised at first map") << true  << true  << false << TLate::No           << true;
     // clang-format on
 }
 
@@ -103,6 +105,7 @@ void TestRestoring::minimiseAndRestore()
     QFETCH(bool, helpActive);
     QFETCH(bool, helpMinimizedAlone);
     QFETCH(TLate, lateActivation);
+    QFETCH(bool, minimisedAtFirstMap);
     if (lateActivation != TLate::No && OnX())
         QSKIP("an activation the window manager hands out late is played offscreen, where its time is the test's");
 
@@ -110,6 +113,11 @@ void TestRestoring::minimiseAndRestore()
     TCalckey& main = zelvar.Main();
     TAid& help = zelvar.Help();
     ActivationCount activations(main);
+    // As mutter 48 does now and then: the main window reported minimised as
+    // it is first mapped, before it was ever active, and not restored before
+    // the user minimises it.
+    if (minimisedAtFirstMap)
+        Application->MainFormMinimized();
     zelvar.Start();
     QTRY_VERIFY(ActiveNow(main));
     if (helpOpen) {
