@@ -29,18 +29,22 @@
 #
 # Every command in the root runs in a mount and PID namespace of its own:
 # however it ends, the kernel kills every process it started and takes its
-# mounts away with it.
+# mounts away with it. It shares this machine's network, which apt needs,
+# and with it the names of the X servers' abstract sockets: an X server
+# started there while one runs on the machine may pick the same display
+# number from its own /tmp and fail, or a client reach the machine's
+# server. tools/test.sh runs the root's X sessions after its own; by hand,
+# run them when the machine runs no X server of its own.
 # shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # shellcheck source=tools/xserver.sh
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
-# The desktops the window suites run under there in every run: the plain X
-# window manager the package's own test uses. GNOME 48's Wayland session,
-# Debian 13's default, now and then restores the program with the main
-# window active instead of the help window that was (README, "Debian 13");
-# until that is mended it runs there by hand, as the others do.
-ZELVAR_DEBIAN13_DESKTOPS=(openbox)
+# The desktops the window suites run under there in every run: Debian 13's
+# default one, GNOME 48 on Wayland, and the plain X window manager the
+# package's own test uses. The others run there by hand (README, "Debian
+# 13").
+ZELVAR_DEBIAN13_DESKTOPS=(openbox mutter-wayland)
 
 usage() {
     echo "usage: bash tools/debian13.sh root|test WORK, or run WORK COMMAND..." >&2
