@@ -43,7 +43,6 @@ trap stop_root EXIT
 zelvar_install_missing mmdebstrap
 setsid bash "$ZELVAR_ROOT/tools/debian13.sh" root "$debian13" >"$root_log" 2>&1 &
 root_pid=$!
-root_begun=$SECONDS
 
 # The legs on this machine are named for its release.
 here="Debian $(sed -n 's/^VERSION_ID="*\([^"]*\)"*$/\1/p' /etc/os-release)"
@@ -94,7 +93,7 @@ wait "$root_pid" || status=$?
 root_pid=""
 cat "$root_log"
 ((status == 0)) || { echo "The Debian 13 root could not be made" >&2; exit 1; }
-took+=("Debian 13: the root $((SECONDS - root_begun)) s (beside the legs above)")
+took+=("Debian 13: the root $(sed -n 's/^debian13: making the root took \([0-9]* s\)$/\1/p' "$root_log") (beside the legs above)")
 leg "Debian 13: package, suites, install" bash "$ZELVAR_ROOT/tools/debian13.sh" test "$debian13"
 
 echo "Each leg: $(printf '%s; ' "${took[@]}")"
