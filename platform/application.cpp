@@ -188,16 +188,10 @@ void TApplication::FormActivated(TForm* form)
 // is at the form: it is the one to return to if the main window is still
 // on screen. A window focused while the main one went off the screen is
 // named only once the window manager has marked the main one minimised.
-// Minimised before it was ever active, with no form to return to, the
-// program acts as on screen: mutter 48 reports the main window minimised
-// as it first maps it, and restored only later, while the user may already
-// be in the help window.
 void TApplication::NamedOrInput(bool userInput)
 {
     TForm* form = AwaitingName;
-    const bool asOnScreen = CurrentPhase == restore_rule::TPhase::OnScreen
-        || (CurrentPhase == restore_rule::TPhase::Minimized && !ReturnTo);
-    if (!form || !asOnScreen)
+    if (!form || !restore_rule::ActsOnScreen(CurrentPhase, ReturnTo != nullptr))
         return;
     if (!userInput && !NamedActive(*form))
         return;

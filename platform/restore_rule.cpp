@@ -5,9 +5,14 @@
 
 namespace restore_rule {
 
+bool ActsOnScreen(TPhase phase, bool hasReturnForm)
+{
+    return phase == TPhase::OnScreen || !hasReturnForm;
+}
+
 TDecision Decide(const TActivation& facts)
 {
-    if (facts.HasReturnForm) {
+    if (!ActsOnScreen(facts.Phase, facts.HasReturnForm)) {
         // Off screen or coming back, the program takes back its windows:
         // whatever the window manager focuses meanwhile is none of the
         // user's doing.

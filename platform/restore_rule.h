@@ -82,6 +82,11 @@ struct TDecision {
     friend bool operator==(const TDecision&, const TDecision&) = default;
 };
 
+// Whether the program acts as on screen: on screen, or minimised before it
+// was ever active, with no form to return to (some window managers report
+// the main window minimised as they first map it, mutter 48 among them).
+bool ActsOnScreen(TPhase phase, bool hasReturnForm);
+
 TDecision Decide(const TActivation& facts);
 
 // What the program knows, while restoring, at each look.

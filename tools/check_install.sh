@@ -165,13 +165,13 @@ chroot_package() {
     local hook
     hook="bash $(printf %q "$folder/zelvar/tools/chroot_build.sh") \"\$1\" $(printf %q "$folder") $(nproc)"
     env -u DISPLAY -u WAYLAND_DISPLAY mmdebstrap --variant=buildd --customize-hook="$hook" \
-        "$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)" /dev/null "${sources[@]}" </dev/null >"$folder/build.log" 2>&1 \
+        "$(zelvar_os_release VERSION_CODENAME)" /dev/null "${sources[@]}" </dev/null >"$folder/build.log" 2>&1 \
         || { tail -n 60 "$folder/build.log" >&2; fail "the build in a clean chroot failed"; }
     # The tests did run there: a build whose test step ran nothing is no proof.
     grep -Eq '^100% tests passed, 0 tests failed out of [1-9]' "$folder/build.log" \
         || { tail -n 60 "$folder/build.log" >&2; fail "the build in a clean chroot ran no tests"; }
     ls "$folder"/zelvar_*.deb >/dev/null 2>&1 || fail "the build in a clean chroot made no package"
-    echo "check_install: built in a clean Debian $(sed -n 's/^VERSION_ID="*\([^"]*\)"*$/\1/p' /etc/os-release) chroot, $(grep -Eo '0 tests failed out of [0-9]+' "$folder/build.log" | grep -Eo '[0-9]+$') tests passed there"
+    echo "check_install: built in a clean Debian $(zelvar_os_release VERSION_ID) chroot, $(grep -Eo '0 tests failed out of [0-9]+' "$folder/build.log" | grep -Eo '[0-9]+$') tests passed there"
 }
 
 # lintian, pedantic included, has not a single tag to report.

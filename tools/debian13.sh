@@ -93,16 +93,14 @@ in_namespace() {
 # environment.
 in_root() {
     in_namespace chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
-        DEBIAN_FRONTEND=noninteractive ${CI:+CI=$CI} "$@"
+        DEBIAN_FRONTEND=noninteractive "$@"
 }
 
 # This machine's mirrors of Debian's archive (apt's origin "Debian"), as
 # "deb URI SUITE COMPONENT" lines with the release's name changed to
 # Debian 13's.
 debian13_sources() {
-    local codename
-    codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
-    apt-cache policy | awk -v from="$codename" '
+    apt-cache policy | awk -v from="$(zelvar_os_release VERSION_CODENAME)" '
         /^ +[0-9]+ [a-z+]+:\/\// { uri = $2; split($3, where, "/"); next }
         uri != "" && /release / && /o=Debian,/ {
             suite = where[1]
@@ -115,8 +113,8 @@ debian13_sources() {
 # The packages the steps in the root install after the build: those of the
 # window suites (tools/x_suites.sh) and of the package checks.
 later_packages() {
-    echo "${ZELVAR_PACKAGES[@]}" xvfb xdotool x11-utils orca at-spi2-core python3-pyatspi lintian
-    zelvar_wm_packages "${ZELVAR_DEBIAN13_DESKTOPS[@]}"
+    echo "${ZELVAR_PACKAGES[@]}" lintian
+    zelvar_x_suite_packages "${ZELVAR_DEBIAN13_DESKTOPS[@]}"
 }
 
 make_root() {
@@ -156,14 +154,6 @@ copy_checkout() {
     mkdir -p "$1/zelvar"
     (cd "$ZELVAR_ROOT" && git ls-files -z --cached --others --exclude-standard \
         | tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null) | tar -C "$1/zelvar" -xf -
-}
-
-# timed NAME COMMAND...: COMMAND, then how long it took.
-timed() {
-    local name=$1 begun=$SECONDS
-    shift
-    "$@"
-    echo "debian13: $name took $((SECONDS - begun)) s"
 }
 
 package_build() {
@@ -206,16 +196,16 @@ as_installed_test() {
 }
 
 case $step in
-root) timed "making the root" make_root ;;
+root) zelvar_timed "debian13: making the root" make_root ;;
 test)
     [ -d "$root" ] || fail "no root in $work: run the root step first"
     zelvar_install_missing autopkgtest
-    timed "the package build with its tests" package_build
-    timed "the window and desktop suites" \
+    zelvar_timed "debian13: the package build with its tests" package_build
+    zelvar_timed "debian13: the window and desktop suites" \
         in_root bash "$source_in_root/tools/x_suites.sh" "$build_in_root" "${ZELVAR_DEBIAN13_DESKTOPS[@]}"
-    timed "lintian and the install" in_root bash "$source_in_root/tools/check_install.sh" --package \
+    zelvar_timed "debian13: lintian and the install" in_root bash "$source_in_root/tools/check_install.sh" --package \
         "$(cd "$root" && printf '/%s' build/zelvar_*.deb)"
-    timed "the as-installed test" as_installed_test
+    zelvar_timed "debian13: the as-installed test" as_installed_test
     ;;
 run)
     [ -d "$root/build/zelvar" ] || fail "no checkout in $root: run the root and test steps first"

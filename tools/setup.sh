@@ -30,6 +30,23 @@ zelvar_install_missing() {
     fi
 }
 
+# zelvar_os_release FIELD: a field of this machine's /etc/os-release, its
+# quotes taken off (VERSION_ID: 12; VERSION_CODENAME: bookworm).
+zelvar_os_release() {
+    sed -n "s/^$1=\"*\([^\"]*\)\"*\$/\1/p" /etc/os-release
+}
+
+# zelvar_timed NAME COMMAND...: COMMAND, then "NAME took N s"; N is left in
+# ZELVAR_TOOK.
+ZELVAR_TOOK=0
+zelvar_timed() {
+    local name=$1 begun=$SECONDS
+    shift
+    "$@"
+    ZELVAR_TOOK=$((SECONDS - begun))
+    echo "$name took $ZELVAR_TOOK s"
+}
+
 # zelvar_configure BUILD_DIR [cmake options...]
 zelvar_configure() {
     local build=$1

@@ -40,7 +40,7 @@ case " ${ZELVAR_WINDOW_MANAGERS[*]} " in
 esac
 
 # shellcheck disable=SC2046  # one package a word
-zelvar_install_missing xvfb xdotool x11-utils orca at-spi2-core python3-pyatspi stress-ng $(zelvar_wm_packages "$wm")
+zelvar_install_missing stress-ng $(zelvar_x_suite_packages "$wm")
 if [ ! -f "$build/CTestTestfile.cmake" ]; then
     zelvar_configure "$build" -DBUILD_TESTING=ON
 fi

@@ -21,12 +21,11 @@ source "$ZELVAR_ROOT/tools/xserver.sh"
 took=()
 # leg NAME COMMAND...: COMMAND, its time noted under NAME.
 leg() {
-    local name=$1 begun=$SECONDS
+    local name=$1
     shift
     echo "== $name"
-    "$@"
-    took+=("$name $((SECONDS - begun)) s")
-    echo "== $name took $((SECONDS - begun)) s"
+    zelvar_timed "== $name" "$@"
+    took+=("$name $ZELVAR_TOOK s")
 }
 
 # The Debian 13 root, made in the background: mmdebstrap and apt mostly
@@ -45,7 +44,7 @@ setsid bash "$ZELVAR_ROOT/tools/debian13.sh" root "$debian13" >"$root_log" 2>&1 
 root_pid=$!
 
 # The legs on this machine are named for its release.
-here="Debian $(sed -n 's/^VERSION_ID="*\([^"]*\)"*$/\1/p' /etc/os-release)"
+here="Debian $(zelvar_os_release VERSION_ID)"
 build="$ZELVAR_ROOT/build-tests"
 offscreen() {
     # The sources are formatted as Debian 12's clang-format 14 formats them;

@@ -19,10 +19,8 @@ source "$ZELVAR_ROOT/tools/xserver.sh"
 
 build=$1
 shift
-# The screen reader the x11 suites read the program with, Orca, brings
-# pyatspi and the AT-SPI bus launcher (at-spi2-core) with it.
 # shellcheck disable=SC2046  # one package a word
-zelvar_install_missing xvfb xdotool x11-utils orca at-spi2-core python3-pyatspi $(zelvar_wm_packages "$@")
+zelvar_install_missing $(zelvar_x_suite_packages "$@")
 
 trap zelvar_stop_x EXIT
 failed_under=()

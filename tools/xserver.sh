@@ -58,6 +58,15 @@ zelvar_wm_packages() {
     echo dbus x11-xserver-utils
 }
 
+# zelvar_x_suite_packages NAME...: the packages the window and desktop
+# suites need under those window managers: the X server and its tools, and
+# the screen reader the suites read the program with, Orca, which brings
+# pyatspi and the AT-SPI bus launcher (at-spi2-core) with it.
+zelvar_x_suite_packages() {
+    echo xvfb xdotool x11-utils orca at-spi2-core python3-pyatspi
+    zelvar_wm_packages "$@"
+}
+
 # Waits until a file has content: the line a process writes once ready.
 zelvar_wait_for_line() {
     local file=$1 pid=$2 what=$3 tries=0
