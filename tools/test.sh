@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Zelvar developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks the sources' formatting, builds Zelvar with its tests and runs
+# Checks the layers of platform/ and the sources' formatting, builds Zelvar with its tests and runs
 # every one of them: headless (the offscreen platform), then the window
 # suites again and the desktop suite on a private X server under each of
 # five window managers (openbox, xfwm4, metacity, mutter, kwin_x11) and in
@@ -47,6 +47,7 @@ root_pid=$!
 here="Debian $(zelvar_os_release VERSION_ID)"
 build="$ZELVAR_ROOT/build-tests"
 offscreen() {
+    bash "$ZELVAR_ROOT/tools/layers.sh"
     # The sources are formatted as Debian 12's clang-format 14 formats them;
     # a later one formats some lines otherwise, so it checks nothing.
     if [[ $here == "Debian 12" ]]; then

@@ -31,3 +31,14 @@ public:
     virtual void DefaultChar(TChar ch) = 0;
     virtual void DefaultKeyUp(Word key) = 0;
 };
+
+// The window a control sits in, when its letters may be accelerators: a
+// plain letter typed on a button clicks the button it names.
+class TAcceleratorOwner {
+public:
+    // Clicks the button whose accelerator is this letter; true if one was.
+    virtual bool Accelerator(TChar ch) = 0;
+
+protected:
+    ~TAcceleratorOwner() = default;
+};

@@ -4,14 +4,14 @@
 // Results heard once: what the program writes into its text boxes while it
 // handles a key is said by a screen reader right after that key, the box's
 // name first when the focus is elsewhere ("Montant en euros 15.24"). The
-// focused box carries the words (TEdit::Announce). Only the last text each
+// focused box carries the words (TAccessibleBox::Announce). Only the last text each
 // box received is said, and an emptied box says nothing: a key that clears
 // or writes nothing adds nothing to what is heard.
 #pragma once
 
 #include <QString>
 
-class TEdit;
+class QWidget;
 
 namespace announcements {
 
@@ -40,7 +40,7 @@ public:
 };
 
 // A box's text as the program wrote it.
-void Written(TEdit& box, const QString& text);
+void Written(QWidget& box, const QString& text);
 
 // Says at once the results written so far: a message the program shows
 // while it pauses is heard while it shows.

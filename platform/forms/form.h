@@ -12,16 +12,37 @@
 #include <vector>
 
 #include "vcl_types.h"
+#include "win_control.h"
 
 class TBitBtn;
-class TWinControl;
 class QWindow;
 
 enum class TPosition { poDesigned, poDesktopCenter };
 
-class TForm : public QWidget {
+class TForm;
+
+// Whoever runs the program's forms (the application object): a form tells
+// it of its activation, of the main window minimised or restored, and of
+// the main window closed.
+class TFormOwner {
+public:
+    virtual TForm* MainWindow() const = 0;
+    virtual void FormActivated(TForm* form) = 0;
+    virtual void MainFormMinimized() = 0;
+    virtual void MainFormRestored() = 0;
+    virtual void Terminate() = 0;
+
+protected:
+    ~TFormOwner() = default;
+};
+
+class TForm : public QWidget, public TAcceleratorOwner {
 public:
     TForm();
+
+    // The owner every form reports to; none before the application object
+    // exists or after it is gone, when a form reports nothing.
+    static void SetOwner(TFormOwner* owner);
 
     TNotifyEvent OnActivate;
     TPosition Position = TPosition::poDesigned;
@@ -43,7 +64,7 @@ public:
     // goes no further.
     bool DialogKey(TWinControl* focused, Word key, TShiftState shift);
     // Clicks the button whose accelerator is this letter; true if one was.
-    bool Accelerator(TChar ch);
+    bool Accelerator(TChar ch) override;
 
     // Focusable controls in tab order.
     std::vector<TWinControl*> TabList() const;
@@ -76,6 +97,8 @@ private:
     void Place();
     void LearnFrame();
     void Withdraw();
+
+    static TFormOwner* Owner;
 
     bool ShownOnce = false;
     // Where the window's client area was when it was last hidden. Qt knows

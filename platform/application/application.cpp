@@ -15,6 +15,7 @@
 
 #include "announcements.h"
 #include "edit.h"
+#include "event_boundary.h"
 #include "failure_report.h"
 #include "form.h"
 #include "images.h"
@@ -33,6 +34,8 @@ const QEvent::Type QuitRequestEvent = QEvent::Type(QEvent::registerEventType());
 TApplication::TApplication() : Keyboard(std::make_unique<KeyboardModel>())
 {
     Application = this;
+    TForm::SetOwner(this);
+    event_boundary::SetFailureHandler([this](const std::exception& failure) { HandleException(failure); });
     // The user's first key or click ends restoring; installed after the
     // keyboard model's filter, this one sees each event first.
     qApp->installEventFilter(this);
@@ -47,6 +50,8 @@ TApplication::~TApplication()
     qApp->removeNativeEventFilter(this);
     qApp->removeEventFilter(this);
     DestroyForms();
+    event_boundary::SetFailureHandler(nullptr);
+    TForm::SetOwner(nullptr);
     if (Application == this)
         Application = nullptr;
 }
@@ -122,15 +127,7 @@ void TApplication::ProcessMessages()
 
 bool TApplication::Guard(const std::function<void()>& handler)
 {
-    try {
-        handler();
-        return true;
-    } catch (const std::exception& failure) {
-        HandleException(failure);
-    } catch (...) {
-        HandleException(std::runtime_error("Exception"));
-    }
-    return false;
+    return event_boundary::Guard(handler);
 }
 
 void TApplication::HandleException(const std::exception& failure)

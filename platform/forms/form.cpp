@@ -11,7 +11,6 @@
 
 #include <algorithm>
 
-#include "application.h"
 #include "bitbtn.h"
 #include "qt_internals.h"
 #include "virtual_keys.h"
@@ -22,6 +21,13 @@
 // knows as transient for the main window would be held above it.
 TForm::TForm() : QWidget(nullptr, Qt::Window)
 {
+}
+
+TFormOwner* TForm::Owner = nullptr;
+
+void TForm::SetOwner(TFormOwner* owner)
+{
+    Owner = owner;
 }
 
 void TForm::SetDesignedBounds(int left, int top, int width, int height)
@@ -64,7 +70,7 @@ void TForm::setVisible(bool visible)
 
 bool TForm::IsMainForm() const
 {
-    return Application && Application->MainForm == this;
+    return Owner && Owner->MainWindow() == this;
 }
 
 // The one way a form goes on screen: in its place, out of the task bar
@@ -164,11 +170,11 @@ void TForm::Withdraw()
 // this window is then reported here.
 void TForm::ReturnToMainForm()
 {
-    TForm* main = Application ? Application->MainForm : nullptr;
+    TForm* main = Owner ? Owner->MainWindow() : nullptr;
     if (!main || IsMainForm() || !main->isVisible())
         return;
     if (QApplication::activeWindow() == main)
-        Application->FormActivated(main);
+        Owner->FormActivated(main);
     else
         qt_internals::RequestActivation(*main);
 }
@@ -261,8 +267,8 @@ bool TForm::Accelerator(TChar ch)
 
 bool TForm::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        Application->FormActivated(this);
+    if (event->type() == QEvent::WindowActivate && Owner)
+        Owner->FormActivated(this);
     return QWidget::event(event);
 }
 
@@ -275,9 +281,9 @@ void TForm::changeEvent(QEvent* event)
         const bool wasMinimized =
             static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
         if (isMinimized() && !wasMinimized)
-            Application->MainFormMinimized();
+            Owner->MainFormMinimized();
         else if (!isMinimized() && wasMinimized)
-            Application->MainFormRestored();
+            Owner->MainFormRestored();
     }
     QWidget::changeEvent(event);
 }
@@ -290,10 +296,11 @@ void TForm::closeEvent(QCloseEvent* event)
     // gave it the focus or not, so the main window is always returned to.
     event->ignore();
     if (IsMainForm()) {
-        Application->Terminate();
+        Owner->Terminate();
         return;
     }
-    Application->FormActivated(this);
+    if (Owner)
+        Owner->FormActivated(this);
     Withdraw();
     ReturnToMainForm();
 }

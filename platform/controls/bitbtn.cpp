@@ -5,8 +5,7 @@
 
 #include <QKeyEvent>
 
-#include "application.h"
-#include "form.h"
+#include "event_boundary.h"
 #include "virtual_keys.h"
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
@@ -15,7 +14,7 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QPushButton::clicked, this, [this] {
         if (OnClick)
-            Application->Guard([this] { OnClick(this); });
+            event_boundary::Guard([this] { OnClick(this); });
     });
 }
 
@@ -55,6 +54,6 @@ void TBitBtn::DefaultKeyUp(Word key)
 
 void TBitBtn::DefaultChar(TChar ch)
 {
-    if (auto* form = dynamic_cast<TForm*>(window()))
-        form->Accelerator(ch);
+    if (auto* owner = dynamic_cast<TAcceleratorOwner*>(window()))
+        owner->Accelerator(ch);
 }

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "form.h"
 #include "restore_rule.h"
 
 class KeyboardModel;
 class QEventLoop;
-class TForm;
 
-class TApplication : public QObject, public QAbstractNativeEventFilter {
+class TApplication : public QObject, public QAbstractNativeEventFilter, public TFormOwner {
 public:
     // Needs the QApplication to exist.
     TApplication();
@@ -37,6 +37,7 @@ public:
 
     std::string Title;
     TForm* MainForm = nullptr;
+    TForm* MainWindow() const override { return MainForm; }
     bool Terminated = false;
 
     // Creates a form; the first one created becomes the main window.
@@ -54,7 +55,7 @@ public:
 
     // Posts the quit request and returns at once: messages already queued
     // are handled first.
-    void Terminate();
+    void Terminate() override;
 
     // Delivers every message already waiting, with its handlers; never waits.
     void ProcessMessages();
@@ -73,14 +74,14 @@ public:
     // another window of the program, not back from a message box or
     // another program, nor by the program's own doing while it is
     // minimised or restored.
-    void FormActivated(TForm* form);
+    void FormActivated(TForm* form) override;
 
     // Called by the main window when it is minimised: the program goes off
     // the screen, its other windows with it.
-    void MainFormMinimized();
+    void MainFormMinimized() override;
     // Called by the main window when it is restored: the windows come back
     // as they were, the one that was active on top and active again.
-    void MainFormRestored();
+    void MainFormRestored() override;
 
     restore_rule::TPhase Phase() const { return CurrentPhase; }
 

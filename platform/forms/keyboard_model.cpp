@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 
 #include "announcements.h"
-#include "application.h"
+#include "event_boundary.h"
 #include "form.h"
 #include "virtual_keys.h"
 #include "win_control.h"
@@ -97,7 +97,7 @@ bool KeyboardModel::KeyDown(QWidget* widget, QKeyEvent& event)
     // the focused box (the key it hears as "Return"), not that of the
     // keypad's.
     announcements::KeyHandling results(event.key() == Qt::Key_Return);
-    const bool handled = !control->OnKeyDown || Application->Guard([&] { control->OnKeyDown(widget, key, shift); });
+    const bool handled = !control->OnKeyDown || event_boundary::Guard([&] { control->OnKeyDown(widget, key, shift); });
     if (handled && key != 0)
         control->DefaultKeyDown(event);
     return true;
@@ -120,7 +120,7 @@ bool KeyboardModel::KeyUp(QWidget* widget, QKeyEvent& event)
         return true;
     Word key = VirtualKey(event);
     const TShiftState shift = ShiftStateOf(event);
-    const bool handled = !control->OnKeyUp || Application->Guard([&] { control->OnKeyUp(widget, key, shift); });
+    const bool handled = !control->OnKeyUp || event_boundary::Guard([&] { control->OnKeyUp(widget, key, shift); });
     if (handled && key != 0)
         control->DefaultKeyUp(key);
     return true;
@@ -147,7 +147,7 @@ void KeyboardModel::DeliverCharacter(const QueuedChar& queued)
     }
     TWinControl* control = queued.Control;
     TChar ch = queued.Ch;
-    if (control->OnKeyPress && !Application->Guard([&] { control->OnKeyPress(queued.Target, ch); }))
+    if (control->OnKeyPress && !event_boundary::Guard([&] { control->OnKeyPress(queued.Target, ch); }))
         return;
     if (ch != 0)
         control->DefaultChar(ch);

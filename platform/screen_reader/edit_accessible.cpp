@@ -4,11 +4,12 @@
 #include "edit_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <utility>
 
-#include "edit.h"
+#include "accessible_box.h"
 #include "text_spans.h"
 
 using namespace text_spans;
@@ -19,7 +20,8 @@ class EditAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
 public:
-    explicit EditAccessible(TEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText)
+    EditAccessible(QLineEdit* edit, const TAccessibleBox* box)
+        : QAccessibleWidget(edit, QAccessible::EditableText), Box(box)
     {
         addControllingSignal(QStringLiteral("textChanged(const QString&)"));
         addControllingSignal(QStringLiteral("returnPressed()"));
@@ -49,8 +51,8 @@ public:
     {
         if (which == QAccessible::Value)
             return Shown();
-        if (which == QAccessible::Description && Edit()->Announcement())
-            return *Edit()->Announcement();
+        if (which == QAccessible::Description && Box->Announcement())
+            return *Box->Announcement();
         QString said = QAccessibleWidget::text(which);
         if (said.isEmpty() && which == QAccessible::Description)
             said = Edit()->placeholderText();
@@ -142,7 +144,7 @@ public:
         Edit()->setSelection(start, IndexOf(shown, endOffset) - start);
     }
 
-    QRect characterRect(int offset) const override { return Edit()->CharacterRect(IndexOf(Shown(), offset)); }
+    QRect characterRect(int offset) const override { return Box->CharacterRect(IndexOf(Shown(), offset)); }
 
     int offsetAtPoint(const QPoint& point) const override
     {
@@ -175,7 +177,9 @@ public:
     }
 
 private:
-    TEdit* Edit() const { return static_cast<TEdit*>(widget()); }
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+
+    const TAccessibleBox* Box;
 
     // What the box shows; a hidden text is not read.
     QString Shown() const { return Edit()->echoMode() == QLineEdit::Normal ? Edit()->text() : QString(); }
@@ -200,14 +204,15 @@ private:
 
 QAccessibleInterface* EditInterface(const QString&, QObject* object)
 {
-    // TEdit has no meta-object of its own: it is asked for as a QLineEdit.
-    auto* edit = dynamic_cast<TEdit*>(object);
-    return edit ? new EditAccessible(edit) : nullptr;
+    // Ours only: Qt's own line edits keep Qt's interface.
+    auto* edit = qobject_cast<QLineEdit*>(object);
+    auto* box = dynamic_cast<const TAccessibleBox*>(object);
+    return edit && box ? new EditAccessible(edit, box) : nullptr;
 }
 
 } // namespace
 
-void AttachEditAccessibility(TEdit& edit)
+void AttachEditAccessibility(QLineEdit& edit)
 {
     static bool installed = false;
     if (!std::exchange(installed, true))

@@ -11,9 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "accessible_box.h"
 #include "win_control.h"
 
-class TEdit : public QLineEdit, public TWinControl {
+class TEdit : public QLineEdit, public TWinControl, public TAccessibleBox {
     // A meta-object of its own, so that findChild and qobject_cast tell it
     // from any other QLineEdit.
     Q_OBJECT
@@ -30,14 +31,9 @@ public:
     void DefaultChar(TChar ch) override;
     void DefaultKeyUp(Word) override {}
 
-    // Has a screen reader say a message while the focus is here: the box's
-    // accessible description says it until the focus has left the box.
-    void Announce(const QString& message);
-    // What the description says instead of the box's own, if anything.
-    const std::optional<QString>& Announcement() const { return Notice; }
-
-    // Where a character is drawn, in screen coordinates; empty past the end.
-    QRect CharacterRect(int index) const;
+    void Announce(const QString& message) override;
+    const std::optional<QString>& Announcement() const override { return Notice; }
+    QRect CharacterRect(int index) const override;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;

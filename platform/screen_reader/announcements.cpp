@@ -6,11 +6,12 @@
 #include <QApplication>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 #include <utility>
 #include <vector>
 
-#include "edit.h"
+#include "accessible_box.h"
 
 namespace announcements {
 
@@ -22,7 +23,7 @@ struct Results {
     bool Enter = false; // the outermost key
 
     // Each box once, in the order first written, with its last text.
-    std::vector<std::pair<QPointer<TEdit>, QString>> Boxes;
+    std::vector<std::pair<QPointer<QWidget>, QString>> Boxes;
 };
 
 Results& Pending()
@@ -55,7 +56,7 @@ NotAResult::~NotAResult()
     --Pending().Quiet;
 }
 
-void Written(TEdit& box, const QString& text)
+void Written(QWidget& box, const QString& text)
 {
     Results& results = Pending();
     if (results.KeysOpen == 0 || results.Quiet > 0)
@@ -71,8 +72,9 @@ void Written(TEdit& box, const QString& text)
 void SayPending()
 {
     const auto boxes = std::exchange(Pending().Boxes, {});
-    auto* focused = dynamic_cast<TEdit*>(QApplication::focusWidget());
-    if (!focused)
+    QWidget* focused = QApplication::focusWidget();
+    auto* speaker = dynamic_cast<TAccessibleBox*>(focused);
+    if (!speaker)
         return;
     QStringList said;
     for (const auto& [box, text] : boxes) {
@@ -81,7 +83,7 @@ void SayPending()
         said << (box == focused ? text : box->accessibleName() + QLatin1Char(' ') + text);
     }
     if (!said.isEmpty())
-        focused->Announce(said.join(QLatin1String(", ")));
+        speaker->Announce(said.join(QLatin1String(", ")));
 }
 
 void Discard()
