@@ -252,7 +252,7 @@ void TestDesktopProgram::commandLineIgnored()
     QFETCH(QStringList, arguments);
     if (Designed.isNull()) {
         WindowFixture built;
-        Designed = ClientImage(XWindow(built.Main().winId()));
+        Designed = ClientImage(Id(built.Main()));
         QVERIFY(!Designed.isNull());
     }
     Program zelvar(arguments);

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "key_script.h"
+#include "restore_story.h"
 #include "window_fixture.h"
 #include "x_desktop.h"
 
@@ -18,25 +19,8 @@ using namespace xdesktop;
 
 namespace {
 
-XWindow Id(QWidget& window)
-{
-    return XWindow(window.winId());
-}
-
-// Counts the main window's activations, keeping its own handler.
-struct ActivationCount {
-    explicit ActivationCount(TCalckey& main)
-    {
-        main.OnActivate = [this, &main](TObject* sender) {
-            ++Count;
-            main.FormActivate(sender);
-        };
-    }
-    int Count = 0;
-};
-
-// The program as at start-up, its message loop running, with the help window
-// shown by the Help button; the test body runs inside the loop.
+// The program as at start-up, its message loop running; the test body runs
+// inside the loop.
 class Desktop : public WindowFixture {
 public:
     Desktop() : WindowFixture(false), Activations(Main()) {}
@@ -54,12 +38,6 @@ public:
         Application().Run();
     }
 
-    bool ShowHelp()
-    {
-        Main().BitBtn2->Click();
-        return WaitActive(Help()) && WaitTakesKeys([&] { return Id(Help()); });
-    }
-
     ActivationCount Activations;
 };
 
@@ -70,12 +48,6 @@ bool Minimizable(XWindow window)
 {
     return AtomsProperty(window, "_NET_WM_ALLOWED_ACTIONS").empty()
         || HasAtom(window, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE");
-}
-
-std::size_t StackPlace(XWindow window)
-{
-    const std::vector<XWindow> order = StackingOrder();
-    return std::size_t(std::find(order.begin(), order.end(), window) - order.begin());
 }
 
 } // namespace
@@ -171,7 +143,8 @@ void TestWindowManager::helpBehindMainAndMinimisedAlone()
 // task bar brings back the windows that were visible, the one that was
 // active active again with the focus where it was. It is no return from the
 // help window, whatever the window manager focuses while the windows are
-// mapped again: nothing is reset.
+// mapped again: nothing is reset. The story is tst_restoring's
+// (restore_story.h), played here inside the program's own message loop.
 void TestWindowManager::minimisingTheProgram_data()
 {
     QTest::addColumn<bool>("helpOpen");
@@ -187,71 +160,8 @@ void TestWindowManager::minimisingTheProgram()
     QFETCH(bool, helpOpen);
     QFETCH(bool, helpActive);
     Desktop zelvar;
-    zelvar.Run([&] {
-        TCalckey& main = zelvar.Main();
-        TAid& help = zelvar.Help();
-        if (helpOpen) {
-            QVERIFY(zelvar.ShowHelp());
-            Activate(Id(main));
-            QTRY_COMPARE(QApplication::activeWindow(), &main);
-            QVERIFY(WaitActive(main));
-        }
-        const int activations = zelvar.Activations.Count;
-        main.Franc->setFocus();
-        main.Franc->SetText("");
-        xdesktop::TypeXKeys({"1", "0", "0", "Right"});
-        QTRY_COMPARE(main.Euro->Text(), "15.24");
-        if (helpActive) {
-            Activate(Id(help));
-            QTRY_COMPARE(QApplication::activeWindow(), &help);
-            QVERIFY(WaitActive(help));
-        }
-        QWidget& active = helpActive ? static_cast<QWidget&>(help) : main;
-        QWidget& other = helpActive ? static_cast<QWidget&>(main) : help;
-        QWidget* const focused = QApplication::focusWidget();
-        QVERIFY(focused);
-
-        Minimize(Id(main));
-        QTRY_VERIFY(Iconic(Id(main)));
-        QTRY_VERIFY(HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
-        QTRY_VERIFY(!Viewable(Id(help)));
-        // A compositing window manager may keep a minimised window mapped,
-        // out of sight.
-        QTRY_VERIFY(main.isMinimized());
-        // The window manager drops the withdrawn help window from its list in
-        // its own time, slow on a busy machine.
-        const auto onlyMain = [&] {
-            return TaskBarEntries(QCoreApplication::applicationPid()) == std::vector<XWindow>{Id(main)};
-        };
-        QVERIFY(QTest::qWaitFor(onlyMain, 15000));
-
-        Activate(Id(main));
-        QTRY_VERIFY(!Iconic(Id(main)));
-        QTRY_VERIFY(!HasAtom(Id(main), "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
-        QTRY_VERIFY(Viewable(Id(main)));
-        QTRY_COMPARE(Viewable(Id(help)), helpOpen);
-        QTRY_COMPARE(ActiveWindow(), Id(active));
-        QVERIFY(WaitActive(active));
-        QCOMPARE(ActiveWindow(), Id(active));
-        QCOMPARE(QApplication::focusWidget(), focused);
-        QCOMPARE(zelvar.Activations.Count, activations);
-        QCOMPARE(main.Franc->Text(), "100");
-        QCOMPARE(main.Euro->Text(), "15.24");
-        if (helpOpen)
-            QTRY_VERIFY(StackPlace(Id(active)) > StackPlace(Id(other)));
-        QCOMPARE(help.isVisible(), helpOpen);
-
-        // The keyboard is where it was.
-        if (focused == main.Franc) {
-            xdesktop::TypeXKeys({"3"});
-            QTRY_COMPARE(main.Franc->Text(), "1003");
-        } else {
-            QCOMPARE(focused, help.Memo1);
-            const qsizetype length = help.Memo1->toPlainText().size();
-            xdesktop::TypeXKeys({"3"});
-            QTRY_COMPARE(help.Memo1->toPlainText().size(), length + 1);
-        }
-    });
+    zelvar.Run(
+        [&] { MinimiseAndRestore(zelvar, zelvar.Activations, {.HelpOpen = helpOpen, .HelpActive = helpActive}); });
 }
 
 // A window closed by the window manager, by its close box (the request a
@@ -283,12 +193,10 @@ void TestWindowManager::closedByWindowManager()
     zelvar.Run([&] {
         TCalckey& main = zelvar.Main();
         TAid& help = zelvar.Help();
-        QVERIFY(zelvar.ShowHelp());
-        if (!helpActive) {
-            Activate(Id(main));
-            QTRY_COMPARE(QApplication::activeWindow(), &main);
-            QVERIFY(WaitActive(main));
-        }
+        if (helpActive)
+            QVERIFY(zelvar.ShowHelp());
+        else
+            QVERIFY(zelvar.ShowHelpBehindMain());
         QTRY_COMPARE(ActiveWindow(), Id(helpActive ? static_cast<QWidget&>(help) : main));
         const XWindow closed = Id(onHelp ? static_cast<QWidget&>(help) : main);
         const int activations = zelvar.Activations.Count;
@@ -337,33 +245,28 @@ void TestWindowManager::failureReport()
     zelvar.Run([&] {
         TCalckey& main = zelvar.Main();
         TAid& help = zelvar.Help();
-        if (helpOpen) {
-            QVERIFY(zelvar.ShowHelp());
-            Activate(Id(main));
-            QVERIFY(WaitActive(main));
-        }
+        if (helpOpen)
+            QVERIFY(zelvar.ShowHelpBehindMain());
         const int activations = zelvar.Activations.Count;
         zelvar.Application().OnException = nullptr;
         QStringList shown;
         QPointer<QMessageBox> closed;
-        QTimer closer;
-        closer.setInterval(20);
-        connect(&closer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box == closed || QApplication::activeWindow() != box || ActiveWindow() != Id(*box))
-                return;
-            closed = box;
-            shown << box->text();
-            xdesktop::TypeXKeys({"Return"});
-        });
-        closer.start();
+        BoxWatcher closer(
+            [&](QMessageBox& box) {
+                if (&box == closed || ActiveWindow() != Id(box))
+                    return;
+                closed = &box;
+                shown << box.text();
+                xdesktop::TypeXKeys({"Return"});
+            },
+            true);
 
         main.Edit->setFocus();
         main.Franc->SetText("12a");
         xdesktop::TypeXKeys({"1"});
         QTRY_COMPARE(shown, QStringList{"'12a' is not a valid floating point value."});
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        closer.stop();
+        closer.Stop();
         QTRY_COMPARE(ActiveWindow(), Id(main));
         QVERIFY(WaitActive(main));
         QCOMPARE(ActiveWindow(), Id(main));

@@ -9,6 +9,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -190,6 +191,12 @@ std::vector<XWindow> StackingOrder()
     return WindowsProperty(Root(), "_NET_CLIENT_LIST_STACKING");
 }
 
+std::size_t StackPlace(XWindow window)
+{
+    const std::vector<XWindow> order = StackingOrder();
+    return std::size_t(std::find(order.begin(), order.end(), window) - order.begin());
+}
+
 XWindow ActiveWindow()
 {
     const std::vector<XWindow> active = WindowsProperty(Root(), "_NET_ACTIVE_WINDOW");
@@ -227,23 +234,30 @@ bool TakesKeys(XWindow window)
     return window != XCB_WINDOW_NONE && ActiveWindow() == window && HasInputFocus(window);
 }
 
+bool WaitHeld(const std::function<bool()>& holds, int heldMs)
+{
+    QElapsedTimer heldFor; // since when holds() has been true
+    return QTest::qWaitFor(
+        [&] {
+            if (!holds()) {
+                heldFor.invalidate();
+                return false;
+            }
+            if (!heldFor.isValid())
+                heldFor.start();
+            return heldFor.elapsed() >= heldMs;
+        },
+        ActiveBoundMs);
+}
+
 bool WaitTakesKeys(const std::function<XWindow()>& find)
 {
-    QElapsedTimer heldFor;
     XWindow window = XCB_WINDOW_NONE;
-    return QTest::qWaitFor(
-               [&] {
-                   window = find();
-                   if (!TakesKeys(window)) {
-                       heldFor.invalidate();
-                       return false;
-                   }
-                   if (!heldFor.isValid())
-                       heldFor.start();
-                   return heldFor.elapsed() >= 100;
-               },
-               10000)
-        && CaughtUp(window);
+    const auto takesKeys = [&] {
+        window = find();
+        return TakesKeys(window);
+    };
+    return WaitHeld(takesKeys) && CaughtUp(window);
 }
 
 bool CaughtUp(XWindow window)

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -46,6 +47,9 @@ bool HasAtom(XWindow window, const char* property, const char* atom);
 std::vector<XWindow> ClientList();    // _NET_CLIENT_LIST
 std::vector<XWindow> StackingOrder(); // bottom to top
 XWindow ActiveWindow();               // _NET_ACTIVE_WINDOW
+// The window's place in StackingOrder (its size when not there): a window
+// above another has the greater place.
+std::size_t StackPlace(XWindow window);
 // The X input focus is on the window or inside it: keys typed now go there,
 // whichever window the window manager names the active one.
 bool HasInputFocus(XWindow window);
@@ -54,8 +58,22 @@ bool NumLockOn();
 // The window is the active one and has the keyboard: keys typed now go to
 // it.
 bool TakesKeys(XWindow window);
-// Waits, 10 s at most, until the window found takes the keys and has kept
-// them for 100 ms, and its program has caught up: the window manager may
+// How long a window must have been seen active, with the X input focus, at
+// every look before a test takes its next step: the window manager may
+// focus a window as it maps it before the program's own request for it has
+// come through, and Qt keeps a window active for a moment after the focus
+// has left it, in case it comes straight back; a key typed in between would
+// meet the change half-way.
+constexpr int HeldMs = 100;
+// The longest wait for a window to become active and stay so: mutter, which
+// composites in software on its main thread, leaves a new window unmanaged
+// for up to half a minute while every core is busy.
+constexpr int ActiveBoundMs = 30000;
+// Waits, ActiveBoundMs at most, until holds() has been true at every look
+// for heldMs (0: true once).
+bool WaitHeld(const std::function<bool()>& holds, int heldMs = HeldMs);
+// Waits until the window found takes the keys and has kept them for
+// HeldMs (WaitHeld), and its program has caught up: the window manager may
 // focus a window it maps before the program's own request to activate it
 // is sent, and that request, late on a busy machine, would take the keys
 // back from the window a test activates next.

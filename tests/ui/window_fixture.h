@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QTest>
@@ -26,6 +25,7 @@
 #include "application.h"
 #include "calckey.h"
 #include "failure_report.h"
+#include "key_script.h"
 #include "startup.h"
 #include "x_desktop.h"
 
@@ -73,11 +73,62 @@ inline bool OnX()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+// The window as the X server knows it.
+inline XWindow Id(QWidget& window)
+{
+    return XWindow(window.winId());
+}
+
 // The window manager's active window holds the window and the X server's
 // input focus is in it: where a user's keys would go.
 inline bool TakesXKeys(QWidget& window)
 {
-    return xdesktop::TakesKeys(XWindow(window.winId()));
+    return xdesktop::TakesKeys(Id(window));
+}
+
+// Active for the program and, on X, for the window manager.
+inline bool ActiveNow(QWidget& window)
+{
+    return QApplication::activeWindow() == &window && (!OnX() || xdesktop::ActiveWindow() == Id(window));
+}
+
+// A user's click into a window, or a task bar's request to activate (and
+// restore) it: on X sent to the window manager.
+inline void Activate(QWidget& window)
+{
+    if (OnX())
+        xdesktop::Activate(Id(window));
+    else
+        window.activateWindow();
+}
+
+// A task bar's request to minimise a window.
+inline void Minimize(QWidget& window)
+{
+    if (OnX())
+        xdesktop::Minimize(Id(window));
+    else
+        window.setWindowState(window.windowState() | Qt::WindowMinimized);
+}
+
+// A task bar's request to restore a minimised main window: on X, as a
+// task bar asks it, its activation.
+inline void Restore(QWidget& main)
+{
+    if (OnX())
+        xdesktop::Activate(Id(main));
+    else
+        main.setWindowState(main.windowState() & ~Qt::WindowMinimized);
+}
+
+// Types the keys of a key script ("1 0 0 Right") as a user would: on X
+// through the X server, to the window with the input focus.
+inline void TypeKeys(const QString& script)
+{
+    if (OnX())
+        xdesktop::TypeXKeys(script.split(QLatin1Char(' ')));
+    else
+        TypeQtKeys(script);
 }
 
 // What the program and the window manager say of a window, to tell after a
@@ -87,7 +138,7 @@ inline QString WindowManagerView(QWidget& window)
 {
     if (!OnX())
         return {};
-    const XWindow id = XWindow(window.winId());
+    const XWindow id = Id(window);
     return QStringLiteral("window 0x%1 %2 for the program; window manager's active window 0x%3, input focus %4, %5")
         .arg(QString::number(id, 16), window.isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
              QString::number(xdesktop::ActiveWindow(), 16),
@@ -105,32 +156,17 @@ inline QString WindowManagerView(QWidget& window)
 // take the program's request; the busier the machine, the later): a step
 // taken at once could be overtaken by them. There the window must also have
 // stayed active, seen so at every look, for a while, and hold the X input
-// focus all along: Qt keeps a window active for a moment after the focus
-// has left it, in case it comes straight back, and a key typed then would
-// meet the deactivation half-way. One bound covers it all: mutter, which
-// composites in software on its main thread, leaves a new window unmanaged
-// for up to half a minute while every core is busy.
+// focus all along (xdesktop::HeldMs, xdesktop::ActiveBoundMs at most).
 inline bool WaitActive(QWidget& window)
 {
-    constexpr int Bound = 30000; // ms
-    constexpr int Settled = 100; // ms, on X
     const bool x11 = OnX();
-    QElapsedTimer activeFor; // since when the window has been seen active
-    const bool active = QTest::qWaitFor(
+    const bool active = xdesktop::WaitHeld(
         [&] {
             const QWindow* handle = window.windowHandle();
-            if (QApplication::activeWindow() != &window || !handle || !handle->isExposed()
-                || (x11 && !TakesXKeys(window))) {
-                activeFor.invalidate();
-                return false;
-            }
-            if (!x11)
-                return true;
-            if (!activeFor.isValid())
-                activeFor.start();
-            return activeFor.elapsed() >= Settled;
+            return QApplication::activeWindow() == &window && handle && handle->isExposed()
+                && (!x11 || TakesXKeys(window));
         },
-        Bound);
+        x11 ? xdesktop::HeldMs : 0);
     // What held the activation instead tells which side lost track of it.
     if (!active)
         qWarning() << "WaitActive:" << &window << "not active; active:" << QApplication::activeWindow()
@@ -236,6 +272,31 @@ public:
         App.reset();
         Calckey = nullptr;
         Aid = nullptr;
+    }
+
+    // The Help button shows the help window; true once it is active, on X
+    // with the keys, and the program has caught up.
+    bool ShowHelp()
+    {
+        Calckey->BitBtn2->Click();
+        return WaitActive(*Aid) && (!OnX() || xdesktop::WaitTakesKeys([this] { return Id(*Aid); }));
+    }
+
+    // The help window shown, then the main window activated (by a click, on
+    // X through the window manager) in front of it; true once the main
+    // window is active again.
+    bool ShowHelpBehindMain()
+    {
+        if (!ShowHelp()) {
+            qWarning("ShowHelpBehindMain: the help window did not become active");
+            return false;
+        }
+        Activate(*Calckey);
+        if (!QTest::qWaitFor([this] { return ActiveNow(*Calckey); }, xdesktop::ActiveBoundMs)) {
+            qWarning() << "ShowHelpBehindMain: the main window is not active again" << WindowManagerView(*Calckey);
+            return false;
+        }
+        return WaitActive(*Calckey);
     }
 
     TCalckey& Main() { return *Calckey; }
