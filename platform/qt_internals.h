@@ -101,8 +101,12 @@ void RequestActivation(QWidget& window);
 // and says it itself; not the keypad's Enter's. The program leaves that one
 // result unsaid, or it would be heard twice.
 // Guarded by: tst_results_heard results ("result in the focused display",
-// "keypad Enter's result in the focused display"), tst_screen_reader speaks
-// ("main Enter's result, said by Orca itself", "keypad: Enter's result").
+// "keypad Enter's result in the focused display"), which sees only what the
+// program tells; tst_screen_reader speaks ("keypad: Enter's result") hears
+// the keypad's side. No row of tst_screen_reader hears the main Enter's
+// result yet: one (12 + 3, then Return, in the laptop layout) heard Orca 43
+// say "return" and not "15", so this reliance does not hold as written and
+// waits for the speech to be settled.
 //
 // Orca 48's dead objects (tests/desktop/tst_screen_reader.cpp, Reader).
 // Orca 48 remembers the objects it found dead by a hash, for up to a

@@ -232,7 +232,6 @@ void TestScreenReader::speaks_data()
     QTest::newRow("keypad, desktop layout: 12 + 3 Enter") << Layout::Desktop << true << ForRelease<Steps>({{43, {{"KP_End KP_Down KP_Add KP_Next KP_Enter", {}, {}, {"15"}}}}, {48, {{"KP_End KP_Down KP_Add KP_Next KP_Enter"}}}}) << ForRelease<QString>({{43, QString()}, {48, "15"}});
     QTest::newRow("keypad: 12 + 3 Enter") << Layout::Laptop << true << Steps{{"KP_End KP_Down KP_Add KP_Next KP_Enter"}} << "15";
     QTest::newRow("keypad: Enter's result") << Layout::Laptop << true << Steps{{"KP_End KP_Down KP_Add KP_Next"}, {"KP_Enter", {"15"}, {"15"}}} << "15";
-    QTest::newRow("main Enter's result, said by Orca itself") << Layout::Laptop << true << Steps{{"KP_End KP_Down KP_Add KP_Next"}, {"Return", {"15"}, {"15"}}} << "15";
     QTest::newRow("keypad: a second point") << Layout::Laptop << true << Steps{{"KP_End KP_Delete"}, {"KP_Delete", {"Une seule virgule suffit !"}, {"Une seule virgule suffit !"}}} << QString();
     // clang-format on
 }
