@@ -10,9 +10,8 @@
 #
 #   bash tools/stress_x.sh [--idle] WM N [BUILD_DIR [CTEST_OPTIONS...]]
 #
-# WM is one of openbox, xfwm4, metacity, mutter, kwin_x11, mutter-wayland,
-# kwin-wayland; BUILD_DIR is the test build (build-tests by default),
-# configured and built when missing.
+# WM is one of tools/xserver.sh's ZELVAR_WINDOW_MANAGERS; BUILD_DIR is the
+# test build (build-tests by default), configured and built when missing.
 # --idle leaves the cores alone, for a comparison. CTEST_OPTIONS narrow the
 # runs, as "-R tst_lifecycle" to one suite.
 # shellcheck source=tools/setup.sh
@@ -31,13 +30,7 @@ if (($# < 2)) || ! [[ $2 =~ ^[1-9][0-9]*$ ]]; then
 fi
 wm=$1 runs=$2 build=${3:-$ZELVAR_ROOT/build-tests}
 shift $(($# < 3 ? $# : 3))
-case " ${ZELVAR_WINDOW_MANAGERS[*]} " in
-*" $wm "*) ;;
-*)
-    echo "stress_x: unknown window manager $wm (${ZELVAR_WINDOW_MANAGERS[*]})" >&2
-    exit 2
-    ;;
-esac
+zelvar_known_wm "$wm" || exit 2
 
 # shellcheck disable=SC2046  # one package a word
 zelvar_install_missing stress-ng $(zelvar_x_suite_packages "$wm")

@@ -11,7 +11,8 @@
 #   zelvar_stop_x                                    stops what zelvar_start_x started
 #   zelvar_x_run NAME LOG COMMAND...                 COMMAND on a fresh session
 #
-# NAME is one of ZELVAR_WINDOW_MANAGERS (openbox when left out): the window
+# NAME is one of ZELVAR_WINDOW_MANAGERS (openbox when --wm is given bare or
+# followed by an Xvfb option; any other name is refused): the window
 # managers of the desktops our users run, compositing off where it can be,
 # and the two Wayland sessions, mutter-wayland (GNOME) and kwin-wayland
 # (KDE Plasma), where X programs run in Xwayland. Each gets a session bus of
@@ -48,12 +49,23 @@ declare -A ZELVAR_SAVED_ENVIRONMENT=()
 # How many runs zelvar_x_run made again, their window manager having ended.
 ZELVAR_X_RUNS_AGAIN=0
 
+# zelvar_known_wm NAME: true for a name of ZELVAR_WINDOW_MANAGERS; for any
+# other, says which names there are.
+zelvar_known_wm() {
+    case " ${ZELVAR_WINDOW_MANAGERS[*]} " in
+    *" ${1:-} "*) return 0 ;;
+    esac
+    echo "xserver: unknown window manager '${1:-}'; one of: ${ZELVAR_WINDOW_MANAGERS[*]}" >&2
+    return 1
+}
+
 # zelvar_wm_packages NAME...: the packages that run those window managers,
 # with the session bus and xset.
 zelvar_wm_packages() {
     local name
     for name in "$@"; do
-        echo "${ZELVAR_WM_PACKAGE[$name]:?unknown window manager $name}"
+        zelvar_known_wm "$name" || return 1
+        echo "${ZELVAR_WM_PACKAGE[$name]}"
     done
     echo dbus x11-xserver-utils
 }
@@ -265,12 +277,13 @@ zelvar_start_x() {
     if [ "${1:-}" = --wm ]; then
         shift
         wm=openbox
-        case " ${ZELVAR_WINDOW_MANAGERS[*]} " in
-        *" ${1:-} "*)
+        # A word after --wm that is no Xvfb option (-name, +name) names the
+        # window manager, and must be one of ours.
+        if (($#)) && [[ $1 != [-+]* ]]; then
+            zelvar_known_wm "$1" || return 1
             wm=$1
             shift
-            ;;
-        esac
+        fi
     fi
     (($#)) || set -- -screen 0 1280x1024x24
     ZELVAR_X_HOME=$(mktemp -d)

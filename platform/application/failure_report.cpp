@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -34,9 +35,15 @@ namespace {
 // The box, so taken for active, may be closed before a busy window manager
 // ever focused it; Qt then waits for the keyboard to come back to the window
 // below, which it never left, and at length declares no window active. At
-// that moment the window is activated again if it has the keyboard.
+// that moment the window is activated again if it has the keyboard. The
+// watch ends there, with the window, or once that moment is long past: a
+// later loss of the focus is the user's doing.
 void KeepActive(const QPointer<QWidget>& window)
 {
+    // Qt waits 400 ms for the keyboard's return after it left the focus
+    // window; a window manager under load may take seconds to move it at
+    // all.
+    constexpr int WatchMs = 5000;
     auto watch = std::make_shared<QMetaObject::Connection>();
     *watch = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, window, [window, watch](QWindow* focused) {
         if (focused)
@@ -45,6 +52,7 @@ void KeepActive(const QPointer<QWidget>& window)
         if (window && window->isVisible() && HasKeyboardFocus(*window))
             qt_internals::RequestActivation(*window);
     });
+    QTimer::singleShot(WatchMs, window, [watch] { QObject::disconnect(*watch); });
 }
 
 } // namespace

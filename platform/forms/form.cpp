@@ -110,7 +110,8 @@ void TForm::WatchWindow()
 }
 
 // The first showing of a desktop-centred window centres its frame on the
-// screen; a window shown before goes back where it was left. Its client
+// screen; a window shown before goes back where it was left (a window
+// comes off the screen only through Withdraw, which notes where). Its client
 // area is put back, which the window manager honours to the pixel whether
 // or not Qt already knows the frame, where a frame position would be taken
 // for the client's when the frame is not known yet.
@@ -119,12 +120,11 @@ void TForm::Place()
     if (LeftAt) {
         setGeometry(*LeftAt);
         FrameToLearn = true;
-    } else if (!ShownOnce && Position == TPosition::poDesktopCenter) {
+    } else if (Position == TPosition::poDesktopCenter) {
         const QRect desktop = QGuiApplication::primaryScreen()->geometry();
         const QSize outer = size() + QSize(2 * FrameBorder, 2 * FrameBorder + CaptionHeight);
         move(std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
     }
-    ShownOnce = true;
 }
 
 // Qt's widget keeps its own copy of the frame, taken at each move of its
@@ -267,6 +267,7 @@ bool TForm::Accelerator(TChar ch)
 
 bool TForm::event(QEvent* event)
 {
+    // With no application object there is no one to report it to.
     if (event->type() == QEvent::WindowActivate && Owner)
         Owner->FormActivated(this);
     return QWidget::event(event);

@@ -100,8 +100,8 @@ private:
 
     static TFormOwner* Owner;
 
-    bool ShownOnce = false;
-    // Where the window's client area was when it was last hidden. Qt knows
+    // Where the window's client area was when it was last hidden, empty
+    // until then: a window never hidden is at its first showing. Qt knows
     // it from the window system's own notices, whether or not it knows the
     // frame yet.
     std::optional<QRect> LeftAt;

@@ -1,11 +1,16 @@
 // SPDX-FileCopyrightText: The Zelvar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The behaviours of Qt that the platform layer relies on beyond what Qt
-// documents, each in one place, with the tests that catch a change in it.
-// Each holds alike on Qt 6.4 (Debian 12) and Qt 6.8 (Debian 13), whose
-// runs of those tests guard it. A Qt upgrade starts by running them, on
-// offscreen and on X under every window manager.
+// The behaviours of Qt, and of the screen reader Orca, that the platform
+// layer relies on beyond what they document, each with the tests that catch
+// a change in it: the window system's here, one function each; the screen
+// reader's below, told where the code that relies on them lives. Qt's
+// hold alike on Qt 6.4 (Debian 12) and Qt 6.8 (Debian 13), whose runs of
+// those tests guard them; Orca's name the release they were seen on (43 on
+// Debian 12, 48 on Debian 13). The guarding test executables carry the
+// CTest label qt_internals: an upgrade of Qt or Orca starts by running
+// exactly them, `ctest -L qt_internals`, offscreen and on X under every
+// window manager.
 #pragma once
 
 class QWidget;
@@ -41,8 +46,73 @@ void ShowWithoutActivating(QWindow& window, bool withoutActivating);
 // window reports the activation itself then. Restoring sends stray
 // activations back through this request.
 // Guarded by: tst_window_manager activationByWindowManager,
-// helpClosedByWindowManager, altF4 and minimisingTheProgram,
-// tst_restoring, tst_lifecycle activation and qtShowAndHide.
+// closedByWindowManager and minimisingTheProgram, tst_restoring,
+// tst_lifecycle activation and qtShowAndHide.
 void RequestActivation(QWidget& window);
+
+// Activation taken from the request (failure_report.cpp, KeepActive). Qt's
+// xcb platform takes a window whose activation it requested for active
+// before the window manager focuses it. When that window goes, Qt waits
+// (400 ms) for the keyboard to come back to another of its windows and
+// then declares none active, even if the keyboard never left the window
+// below. The failure report activates that window again at that moment.
+// Guarded by: tst_window_manager failureReport, tst_lifecycle
+// failureReportBox.
+
+// The screen reader's side. What the program writes while a key is handled
+// is said through a change of the focused box's accessible description
+// (announcements.cpp, TEdit::Announce); tst_results_heard follows what the
+// program tells, through a hook that sees each change before it is sent,
+// so only tst_screen_reader, with Orca itself, catches a change below.
+//
+// The bridge's own connection (description_change.cpp). Qt's AT-SPI bridge
+// talks on a D-Bus connection it names "a11y", and serves each object at
+// /org/a11y/atspi/accessible/ followed by QAccessible::uniqueId; Qt 6.4's
+// bridge sends a DescriptionChanged event with the object where the new
+// description belongs, so the change goes out on that connection, to that
+// path, built by us, as AT-SPI defines it (PropertyChange,
+// "accessible-description").
+// Guarded by: tst_screen_reader speaks, the rows that hear a result
+// ("typical use: 100 F paid with 200 F", "Left with the focus in Euro",
+// "keypad: Enter's result", "keypad: a second point").
+//
+// Orca and the description. Orca says a change of the focused object's
+// description; not an empty one, nor the same words twice in a row (the
+// box empties its description first), nor one of an object that has lost
+// the focus (the box's own description comes back only then).
+// Guarded by: tst_screen_reader speaks (the rows above; "a key that writes
+// nothing"; the final Tab of "typical use: 100 F paid with 200 F"),
+// tst_results_heard sameResultTwice and
+// descriptionComesBackAfterTheFocusLeft.
+//
+// The box's interface replaced (edit_accessible.cpp). A screen reader
+// that is on makes Qt build a QLineEdit's own interface while the line
+// edit part of a TEdit is built, and Qt keeps it for the object;
+// QAccessible::deleteAccessibleInterface drops it, and the next query asks
+// the factories again, with the class name "QLineEdit" (TEdit has no
+// meta-object of its own).
+// Guarded by: tst_box_reading (every test reads through our interface),
+// tst_screen_reader speaks ("start: the window and the first box" hears
+// "0", "Tab into Euro holding 15.24" its last character).
+//
+// Orca's own Enter (announcements.h, KeyHandling; keyboard_model.cpp).
+// Orca 43 takes text that the main block's Enter (the key it hears as
+// "Return") writes into the focused box for text completed by that key,
+// and says it itself; not the keypad's Enter's. The program leaves that one
+// result unsaid, or it would be heard twice.
+// Guarded by: tst_results_heard results ("result in the focused display",
+// "keypad Enter's result in the focused display"), which sees only what the
+// program tells; tst_screen_reader speaks ("keypad: Enter's result") hears
+// the keypad's side. No row of tst_screen_reader hears the main Enter's
+// result yet: one (12 + 3, then Return, in the laptop layout) heard Orca 43
+// say "return" and not "15", so this reliance does not hold as written and
+// waits for the speech to be settled.
+//
+// Orca 48's dead objects (tests/desktop/tst_screen_reader.cpp, Reader).
+// Orca 48 remembers the objects it found dead by a hash, for up to a
+// minute, and a later program's objects may share it: Orca would follow
+// none of that program's window and boxes. The test gives each program an
+// Orca of its own there.
+// Guarded by: tst_screen_reader speaks, on Orca 48 (Debian 13).
 
 } // namespace qt_internals

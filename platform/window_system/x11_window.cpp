@@ -13,20 +13,65 @@
 #include "qt_internals.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+// A reply of the X server, which xcb leaves to the caller to free.
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, FreeReply>;
+
+template <typename Reply>
+Owned<Reply> Own(Reply* reply)
 {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
+    return Owned<Reply>(reply);
+}
+
+// The atoms we use, and their names in the same order.
+enum class Name {
+    NetWmState,
+    SkipTaskbar,
+    SkipPager,
+    ChangeState,
+    WmState,
+    NetSupported,
+    NetActiveWindow,
+    FrameExtents
+};
+constexpr const char* AtomNames[] = {
+    "_NET_WM_STATE",  "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "WM_CHANGE_STATE", "WM_STATE",
+    "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW",         "_NET_FRAME_EXTENTS",
+};
+constexpr std::size_t AtomCount = std::size(AtomNames);
+static_assert(std::size_t(Name::FrameExtents) + 1 == AtomCount);
+
+// An atom stands for its name as long as the X server runs: all of them
+// are asked for at once, in one round trip, the first time one is needed
+// on a connection.
+xcb_atom_t Atom(xcb_connection_t* c, Name name)
+{
+    static xcb_connection_t* knownFor = nullptr;
+    static std::array<xcb_atom_t, AtomCount> known{};
+    if (knownFor != c) {
+        std::array<xcb_intern_atom_cookie_t, AtomCount> asked{};
+        for (std::size_t i = 0; i < AtomCount; ++i)
+            asked[i] = xcb_intern_atom(c, 0, std::uint16_t(std::strlen(AtomNames[i])), AtomNames[i]);
+        for (std::size_t i = 0; i < AtomCount; ++i) {
+            const auto reply = Own(xcb_intern_atom_reply(c, asked[i], nullptr));
+            known[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+        knownFor = c;
+    }
+    return known[std::size_t(name)];
 }
 
 xcb_connection_t* Connection()
@@ -45,13 +90,11 @@ xcb_window_t Root(xcb_connection_t* c)
 std::vector<xcb_atom_t> PropertyAtoms(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
 {
     std::vector<xcb_atom_t> atoms;
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr);
+    const auto reply = Own(xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 1024), nullptr));
     if (reply && reply->format == 32 && reply->type == type) {
-        const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        atoms.assign(held, held + xcb_get_property_value_length(reply) / 4);
+        const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        atoms.assign(held, held + xcb_get_property_value_length(reply.get()) / 4);
     }
-    std::free(reply);
     return atoms;
 }
 
@@ -69,11 +112,11 @@ void KeepOffTaskBar(QWidget& window)
     if (!c || window.isVisible())
         return;
     const auto id = xcb_window_t(window.winId());
-    const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+    const xcb_atom_t state = Atom(c, Name::NetWmState);
 
     // Qt merges its own states into this property when it maps the window.
     std::vector<xcb_atom_t> atoms = PropertyAtoms(c, id, state, XCB_ATOM_ATOM);
-    for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    for (const Name name : {Name::SkipTaskbar, Name::SkipPager}) {
         const xcb_atom_t skip = Atom(c, name);
         if (std::find(atoms.begin(), atoms.end(), skip) == atoms.end())
             atoms.push_back(skip);
@@ -102,12 +145,11 @@ void IconicOnMap(QWidget& window, bool iconic)
     // flags, input, initial_state, icon_pixmap, icon_window, icon_x,
     // icon_y, icon_mask, window_group: the other fields are kept.
     std::uint32_t hints[9] = {};
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
+    const auto reply =
+        Own(xcb_get_property_reply(c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr));
     if (reply && reply->format == 32)
-        std::memcpy(hints, xcb_get_property_value(reply),
-                    std::min<std::size_t>(sizeof hints, std::size_t(xcb_get_property_value_length(reply))));
-    std::free(reply);
+        std::memcpy(hints, xcb_get_property_value(reply.get()),
+                    std::min<std::size_t>(sizeof hints, std::size_t(xcb_get_property_value_length(reply.get()))));
     constexpr std::uint32_t StateHint = 1U << 1;
     constexpr std::uint32_t NormalState = 1;
     constexpr std::uint32_t IconicState = 3;
@@ -126,7 +168,7 @@ void Iconify(QWidget& window)
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = xcb_window_t(window.winId());
-    message.type = Atom(c, "WM_CHANGE_STATE");
+    message.type = Atom(c, Name::ChangeState);
     constexpr std::uint32_t IconicState = 3;
     message.data.data32[0] = IconicState;
     xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
@@ -139,14 +181,12 @@ bool Iconic(QWidget& window)
     xcb_connection_t* c = Connection();
     if (!c || !window.testAttribute(Qt::WA_WState_Created))
         return false;
-    const xcb_atom_t wmState = Atom(c, "WM_STATE");
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, xcb_window_t(window.winId()), wmState, wmState, 0, 2), nullptr);
+    const xcb_atom_t wmState = Atom(c, Name::WmState);
+    const auto reply = Own(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(window.winId()), wmState, wmState, 0, 2), nullptr));
     constexpr std::uint32_t IconicState = 3;
-    const bool iconic = reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4
-        && *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) == IconicState;
-    std::free(reply);
-    return iconic;
+    return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4
+        && *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())) == IconicState;
 }
 
 bool HasKeyboardFocus(QWidget& window)
@@ -154,10 +194,8 @@ bool HasKeyboardFocus(QWidget& window)
     xcb_connection_t* c = Connection();
     if (!c || !window.testAttribute(Qt::WA_WState_Created))
         return false;
-    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    const bool focused = reply && reply->focus == xcb_window_t(window.winId());
-    std::free(reply);
-    return focused;
+    const auto reply = Own(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return reply && reply->focus == xcb_window_t(window.winId());
 }
 
 bool WindowManagerNamesActive()
@@ -165,8 +203,8 @@ bool WindowManagerNamesActive()
     xcb_connection_t* c = Connection();
     if (!c)
         return false;
-    const std::vector<xcb_atom_t> supported = PropertyAtoms(c, Root(c), Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    return std::find(supported.begin(), supported.end(), Atom(c, "_NET_ACTIVE_WINDOW")) != supported.end();
+    const std::vector<xcb_atom_t> supported = PropertyAtoms(c, Root(c), Atom(c, Name::NetSupported), XCB_ATOM_ATOM);
+    return std::find(supported.begin(), supported.end(), Atom(c, Name::NetActiveWindow)) != supported.end();
 }
 
 bool NamedActive(QWidget& window)
@@ -174,7 +212,7 @@ bool NamedActive(QWidget& window)
     xcb_connection_t* c = Connection();
     if (!c || !window.testAttribute(Qt::WA_WState_Created))
         return false;
-    const std::vector<xcb_atom_t> named = PropertyAtoms(c, Root(c), Atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    const std::vector<xcb_atom_t> named = PropertyAtoms(c, Root(c), Atom(c, Name::NetActiveWindow), XCB_ATOM_WINDOW);
     return !named.empty() && named.front() == xcb_window_t(window.winId());
 }
 
@@ -183,9 +221,8 @@ bool ActiveWindowNamed(const QByteArray& eventType, void* message)
     xcb_connection_t* c = IsPropertyNotify(eventType, message) ? Connection() : nullptr;
     if (!c)
         return false;
-    static const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
     const auto* event = static_cast<const xcb_property_notify_event_t*>(message);
-    return event->window == Root(c) && event->atom == active;
+    return event->window == Root(c) && event->atom == Atom(c, Name::NetActiveWindow);
 }
 
 bool FrameExtentsChanged(const QByteArray& eventType, void* message)
@@ -193,6 +230,5 @@ bool FrameExtentsChanged(const QByteArray& eventType, void* message)
     xcb_connection_t* c = IsPropertyNotify(eventType, message) ? Connection() : nullptr;
     if (!c)
         return false;
-    static const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
-    return static_cast<const xcb_property_notify_event_t*>(message)->atom == extents;
+    return static_cast<const xcb_property_notify_event_t*>(message)->atom == Atom(c, Name::FrameExtents);
 }
