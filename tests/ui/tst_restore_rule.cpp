@@ -217,7 +217,8 @@ QString Name(TFormId form)
 
 QString Describe(const TAnswer& answer)
 {
-    QStringList parts{QStringLiteral("meaning %1").arg(int(answer.Meaning))};
+    static const char* const Meanings[] = {"OnActivate", "Nothing", "Ignored", "Returned", "SendBack"};
+    QStringList parts{Meanings[int(answer.Meaning)]};
     if (answer.SendBackTo)
         parts << "send back to " + Name(answer.SendBackTo);
     for (TFormId form : answer.Withdraw)
