@@ -10,8 +10,8 @@
 #include <QStyleFactory>
 #include <QWindow>
 
+#include <algorithm>
 #include <ranges>
-#include <utility>
 
 #include "announcements.h"
 #include "edit.h"

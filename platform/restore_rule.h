@@ -12,7 +12,8 @@
 //   Minimized        the main window is minimised,   the main window is restored
 //                    with a form to return to
 //   MinimizedUnused  the main window is minimised    the main window is restored
-//                    before a form was ever active   or minimised again
+//                    with no form to return to, as   or minimised again
+//                    before one was ever active
 //                    (acts as on screen)
 //   Restoring        the main window is restored,    the form to return to has been
 //                    with a form to return to        seen active for SettleMs with
