@@ -10,8 +10,8 @@
 #include <QStyleFactory>
 #include <QWindow>
 
+#include <algorithm>
 #include <ranges>
-#include <utility>
 
 #include "announcements.h"
 #include "edit.h"
@@ -29,6 +29,13 @@ namespace {
 
 const QEvent::Type QuitRequestEvent = QEvent::Type(QEvent::registerEventType());
 
+// A form as the restore machine knows it, the same whether it comes as a
+// form or as Qt's widget.
+restore_rule::TFormId Id(const QWidget* window)
+{
+    return window;
+}
+
 } // namespace
 
 TApplication::TApplication() : Keyboard(std::make_unique<KeyboardModel>())
@@ -41,7 +48,8 @@ TApplication::TApplication() : Keyboard(std::make_unique<KeyboardModel>())
     qApp->installEventFilter(this);
     // The window manager naming the active window (WhenNamed).
     qApp->installNativeEventFilter(this);
-    RestoreWatch.setInterval(25);
+    Clock.start();
+    RestoreWatch.setInterval(restore_rule::PollMs);
     connect(&RestoreWatch, &QTimer::timeout, this, &TApplication::WatchRestoring);
 }
 
@@ -76,12 +84,9 @@ void TApplication::DestroyForms()
     for (TForm* form : std::views::reverse(Forms))
         delete form;
     Forms.clear();
-    HiddenWithMain.clear();
-    SetPhase(restore_rule::TPhase::OnScreen);
+    Restore.Reset();
+    RestoreWatch.stop();
     MainForm = nullptr;
-    LastActiveForm = nullptr;
-    LastActiveOnScreen = nullptr;
-    AwaitingName = nullptr;
 }
 
 int TApplication::Run()
@@ -143,33 +148,20 @@ void TApplication::HandleException(const std::exception& failure)
 void TApplication::FormActivated(TForm* form)
 {
     using namespace restore_rule;
-    const TDecision decision = Decide({
-        .Phase = CurrentPhase,
-        .HasReturnForm = ReturnTo != nullptr,
-        .IsReturnForm = form == ReturnTo,
-        .IsMainForm = form->IsMainForm(),
-        .WasLastActive = form == LastActiveForm,
-        .MainOnScreen = OnScreen(MainForm),
-        .WindowManagerNames = WindowManagerNamesActive(),
+    const bool wmNames = WindowManagerNamesActive();
+    const TAnswer answer = Restore.On(TActivated{
+        .Form = Id(form),
+        .Facts =
+            {
+                .IsMainForm = form->IsMainForm(),
+                .MainOnScreen = MainOnScreen(),
+                .WindowManagerNames = wmNames,
+                .Named = wmNames && !form->IsMainForm() && NamedActive(*form),
+            },
     });
-    AwaitingName = nullptr;
-    switch (decision.ReturnHere) {
-    case TReturnHere::Yes: LastActiveOnScreen = form; break;
-    case TReturnHere::WhenNamed:
-        AwaitingName = form;
-        // Named already, its naming came in before the activation.
-        NamedOrInput();
-        break;
-    case TReturnHere::No: break;
-    }
-    switch (decision.Meaning) {
-    case TMeaning::SendBack: qt_internals::RequestActivation(*ReturnTo); return;
-    case TMeaning::Nothing:
-    case TMeaning::Ignored:
-    case TMeaning::Returned: return;
-    case TMeaning::OnActivate: break;
-    }
-    LastActiveForm = form;
+    Carry(answer);
+    if (answer.Meaning != TMeaning::OnActivate)
+        return;
     if (form->OnActivate) {
         // The reset of the boxes is no result of a key.
         announcements::NotAResult reset;
@@ -181,166 +173,116 @@ void TApplication::FormActivated(TForm* form)
         edit->selectAll();
 }
 
-// The window manager has named the form waiting for it active, or the user
-// is at the form: it is the one to return to if the main window is still
-// on screen. A window focused while the main one went off the screen is
-// named only once the window manager has marked the main one minimised.
-void TApplication::NamedOrInput(bool userInput)
-{
-    TForm* form = AwaitingName;
-    if (!form || !restore_rule::ActsOnScreen(CurrentPhase, ReturnTo != nullptr))
-        return;
-    if (!userInput && !NamedActive(*form))
-        return;
-    AwaitingName = nullptr;
-    if (OnScreen(MainForm))
-        LastActiveOnScreen = form;
-}
-
 bool TApplication::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (AwaitingName && ActiveWindowNamed(eventType, message))
-        NamedOrInput();
+    // Asked only while a form waits for it: each question is a round trip.
+    if (TForm* awaiting = Find(Restore.AwaitingName()); awaiting && ActiveWindowNamed(eventType, message))
+        Carry(Restore.On(restore_rule::TNamed{
+            .Form = NamedActive(*awaiting) ? Id(awaiting) : nullptr,
+            .MainOnScreen = MainOnScreen(),
+        }));
     return false;
 }
 
 void TApplication::MainFormMinimized()
 {
-    AwaitingName = nullptr;
-    SetPhase(restore_rule::TPhase::Minimized, LastActiveOnScreen);
-    for (TForm* form : Forms) {
-        if (form != MainForm && form->isVisible()) {
-            HiddenWithMain.push_back({form, form->isMinimized()});
-            form->Withdraw();
-        }
-    }
+    restore_rule::TMinimized event;
+    for (TForm* form : Forms)
+        if (form != MainForm)
+            event.Others.push_back(Facts(form));
+    Carry(Restore.On(event));
 }
 
 void TApplication::MainFormRestored()
 {
-    const std::vector<THidden> hidden = std::exchange(HiddenWithMain, {});
-    // Minimised before it was ever active, the program has nothing to go
-    // back to: its first activation is an ordinary one.
-    TForm* target = ReturnTo;
-    if (target) {
-        LastActiveForm = target;
-        LastActiveOnScreen = target;
-        SetPhase(restore_rule::TPhase::Restoring, target);
-    } else {
-        SetPhase(restore_rule::TPhase::OnScreen);
-    }
-    // Each comes back as it was: one the user had minimised alone stays
-    // minimised.
-    for (const THidden& form : hidden) {
-        if (form.Minimized && !form.Form->isMinimized())
-            form.Form->setWindowState(form.Form->windowState() | Qt::WindowMinimized);
-        form.Form->Map(false);
-        if (form.Minimized && CurrentPhase == restore_rule::TPhase::Restoring)
-            BackMinimized.push_back(form.Form);
-    }
-    TForm* active = target ? target : MainForm;
-    if (active && active->isVisible())
-        active->Map(true);
-}
-
-void TApplication::SetPhase(restore_rule::TPhase next, TForm* returnTo)
-{
-    CurrentPhase = next;
-    ReturnTo = next == restore_rule::TPhase::OnScreen ? nullptr : returnTo;
-    BackMinimized.clear();
-    if (next == restore_rule::TPhase::Restoring) {
-        RestoreClock.start();
-        HeldSince.invalidate();
-        UserInput = false;
-        RestoreWatch.start();
-    } else {
-        RestoreWatch.stop();
-    }
+    Carry(Restore.On(restore_rule::TRestored{.Main = Id(MainForm), .Now = Clock.elapsed()}));
 }
 
 void TApplication::WatchRestoring()
 {
-    if (CurrentPhase != restore_rule::TPhase::Restoring || Syncing)
-        return;
-    // A window manager may open a window mapped minimised, as one of the
-    // program's own coming back with the active one (openbox, metacity):
-    // once it is on screen, it is minimised again, once. Qt may still hold
-    // it minimised, so the window manager is asked directly.
-    std::erase_if(BackMinimized, [](TForm* form) {
-        const QWindow* handle = form->windowHandle();
-        if (!form->isVisible() || !handle || !handle->isExposed() || Iconic(*form))
-            return false;
-        Iconify(*form);
-        return true;
-    });
-    const bool active = ReturnTo && QApplication::activeWindow() == ReturnTo;
-    const bool allBack = AllBack();
-    if (!active || !allBack)
-        HeldSince.invalidate();
-    else if (!HeldSince.isValid())
-        HeldSince.start();
-    const bool over = restore_rule::RestoringOver({
-        .ReturnFormActive = active,
-        .AllBack = allBack,
-        .HeldMs = HeldSince.isValid() ? int(HeldSince.elapsed()) : 0,
-        .ElapsedMs = int(RestoreClock.elapsed()),
-        .UserInput = UserInput,
-    });
-    if (over && active && allBack && !UserInput && !Settled())
-        return;
-    if (over)
-        SetPhase(restore_rule::TPhase::OnScreen);
-}
-
-// The settle time runs on the clock, which goes on while a busy machine
-// keeps the program waiting: a window manager's activation of another
-// window may already be on its way when the time is up. What the window
-// system has sent is taken in first; the form must still be active then.
-bool TApplication::Settled()
-{
-    if (Syncing)
-        return false;
-    Syncing = true;
-    QGuiApplication::sync();
-    Syncing = false;
-    if (CurrentPhase != restore_rule::TPhase::Restoring)
-        return false;
-    if (QApplication::activeWindow() == ReturnTo && AllBack())
-        return true;
-    HeldSince.invalidate();
-    return false;
-}
-
-bool TApplication::OnScreen(TForm* form) const
-{
-    return form && form->isVisible() && !form->isMinimized() && form->windowHandle()
-        && form->windowHandle()->isExposed() && !Iconic(*form);
-}
-
-bool TApplication::AllBack() const
-{
-    for (TForm* form : Forms)
-        if (form->isVisible() && !form->isMinimized() && !OnScreen(form))
-            return false;
-    // A window brought back minimised is back once the window manager has
-    // taken it, minimised or open; opened, it is minimised again meanwhile.
-    for (TForm* form : BackMinimized) {
-        const QWindow* handle = form->windowHandle();
-        if (form->isVisible() && !Iconic(*form) && !(handle && handle->isExposed()))
-            return false;
-    }
-    return true;
+    Carry(Restore.On(restore_rule::TTick{Look()}));
 }
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event)
 {
-    if (AwaitingName && QApplication::activeWindow() == AwaitingName
-        && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
-        NamedOrInput(true);
-    if (CurrentPhase == restore_rule::TPhase::Restoring
-        && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
-        UserInput = true;
-        WatchRestoring();
-    }
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+        && Restore.MindsInput(Id(QApplication::activeWindow())))
+        Carry(Restore.On(restore_rule::TInput{Look()}));
     return QObject::eventFilter(watched, event);
+}
+
+// Each answer carried out in the order the machine means it: the windows
+// taken away or brought back, an activation sent back, then the check it
+// asks for, whose answer is carried out in turn.
+void TApplication::Carry(const restore_rule::TAnswer& answer)
+{
+    for (restore_rule::TFormId id : answer.Withdraw)
+        if (TForm* form = Find(id))
+            form->Withdraw();
+    // Each comes back as it was: one the user had minimised alone stays
+    // minimised.
+    for (const restore_rule::TBack& back : answer.MapBack) {
+        TForm* form = Find(back.Form);
+        if (!form)
+            continue;
+        if (back.Minimized && !form->isMinimized())
+            form->setWindowState(form->windowState() | Qt::WindowMinimized);
+        form->Map(false);
+    }
+    if (TForm* active = Find(answer.MapActive); active && active->isVisible())
+        active->Map(true);
+    if (TForm* form = Find(answer.SendBackTo))
+        qt_internals::RequestActivation(*form);
+    for (restore_rule::TFormId id : answer.Iconify)
+        if (TForm* form = Find(id))
+            Iconify(*form);
+    if (Restore.Phase() == restore_rule::TPhase::Restoring) {
+        if (!RestoreWatch.isActive())
+            RestoreWatch.start();
+    } else {
+        RestoreWatch.stop();
+    }
+    if (answer.CheckAfterSync) {
+        QGuiApplication::sync();
+        Carry(Restore.On(restore_rule::TChecked{Look()}));
+    }
+}
+
+TForm* TApplication::Find(restore_rule::TFormId id) const
+{
+    if (!id)
+        return nullptr;
+    const auto found = std::ranges::find(Forms, id, [](TForm* form) { return Id(form); });
+    return found == Forms.end() ? nullptr : *found;
+}
+
+restore_rule::TWindow TApplication::Facts(TForm* form) const
+{
+    const QWindow* handle = form->windowHandle();
+    const bool visible = form->isVisible();
+    return {
+        .Form = Id(form),
+        .Visible = visible,
+        .Minimized = form->isMinimized(),
+        .Exposed = handle && handle->isExposed(),
+        // Asked of the X server, and of a shown window only, where it counts.
+        .Iconic = visible && Iconic(*form),
+    };
+}
+
+bool TApplication::MainOnScreen() const
+{
+    return MainForm && restore_rule::IsOnScreen(Facts(MainForm));
+}
+
+restore_rule::TLook TApplication::Look() const
+{
+    restore_rule::TLook look{
+        .Now = Clock.elapsed(),
+        .Active = Id(QApplication::activeWindow()),
+        .MainOnScreen = MainOnScreen(),
+    };
+    for (TForm* form : Forms)
+        look.Windows.push_back(Facts(form));
+    return look;
 }

@@ -69,7 +69,7 @@ public:
     std::function<void(const std::exception& failure)> OnException;
 
     // Called by a form when it becomes the active window. What the
-    // activation means is the restore rule's (restore_rule.h): a form's
+    // activation means is the restore machine's (restore_rule.h): a form's
     // OnActivate runs only when the focus comes from no window or from
     // another window of the program, not back from a message box or
     // another program, nor by the program's own doing while it is
@@ -83,7 +83,7 @@ public:
     // as they were, the one that was active on top and active again.
     void MainFormRestored() override;
 
-    restore_rule::TPhase Phase() const { return CurrentPhase; }
+    restore_rule::TPhase Phase() const { return Restore.Phase(); }
 
 protected:
     void customEvent(QEvent* event) override;
@@ -91,49 +91,24 @@ protected:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    // A window taken off the screen with the main one, and whether the user
-    // had minimised it alone: it comes back as it was.
-    struct THidden {
-        TForm* Form;
-        bool Minimized;
-    };
-
-    // The one place where the phase, and the form to return to with it,
-    // change.
-    void SetPhase(restore_rule::TPhase next, TForm* returnTo = nullptr);
-    void NamedOrInput(bool userInput = false);
+    // The restore machine is fed the facts of the windows and answers what
+    // to do with them.
+    TForm* Find(restore_rule::TFormId id) const;
+    restore_rule::TWindow Facts(TForm* form) const;
+    bool MainOnScreen() const;
+    restore_rule::TLook Look() const;
+    void Carry(const restore_rule::TAnswer& answer);
     void WatchRestoring();
-    bool Settled();
-    bool OnScreen(TForm* form) const;
-    bool AllBack() const;
 
     void Adopt(TForm* form);
     void HandleException(const std::exception& failure);
     void DestroyForms();
 
     std::vector<TForm*> Forms;
-    std::vector<THidden> HiddenWithMain;
-    restore_rule::TPhase CurrentPhase = restore_rule::TPhase::OnScreen;
-    // Minimised or restoring: the form the program goes back to.
-    TForm* ReturnTo = nullptr;
-    // Restoring: the windows brought back minimised, as the user had left
-    // them.
-    std::vector<TForm*> BackMinimized;
-    TForm* LastActiveForm = nullptr;
-    // The form a minimise would return to: the last one active while the
-    // main window was on screen.
-    TForm* LastActiveOnScreen = nullptr;
-    // A form activated while the main window was on screen, which becomes
-    // the one to return to once the window manager names it active
-    // (restore_rule::TReturnHere::WhenNamed).
-    TForm* AwaitingName = nullptr;
-    // Restoring: since when, since when the form to return to has been
-    // seen active with every window back, and whether the user has acted.
+    restore_rule::RestoreMachine Restore;
+    // The machine's clock and, while restoring, its ticks.
+    QElapsedTimer Clock;
     QTimer RestoreWatch;
-    QElapsedTimer RestoreClock;
-    QElapsedTimer HeldSince;
-    bool UserInput = false;
-    bool Syncing = false;
     std::unique_ptr<KeyboardModel> Keyboard;
     QEventLoop* Loop = nullptr;
 };

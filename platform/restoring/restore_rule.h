@@ -1,24 +1,44 @@
 // SPDX-FileCopyrightText: The Zelvar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The rule of minimising and restoring, without a window: the program's
-// phase, what an activation of one of its forms means in each phase, and
-// when restoring is over. The application object gathers the facts from
-// the windows and does what the rule says.
+// The rule of minimising and restoring, as a machine without windows: it
+// takes what happens to the program's forms and what the windows say at
+// that moment, with the time from the caller's clock, and answers what to
+// do. The application object gathers the facts, feeds them in and carries
+// out the answers; it keeps no state of restoring of its own.
 //
-//   phase       entered when                      left when
-//   OnScreen    start; restoring is over          the main window is minimised
-//   Minimized   the main window is minimised      the main window is restored
-//   Restoring   the main window is restored,      the form to return to has been
-//               with a form to return to          seen active for SettleMs with
-//                                                 every window back on screen;
-//                                                 the user's first key or click;
-//                                                 BoundMs; minimised again
+//   phase            entered when                    left when
+//   OnScreen         start; restoring is over        the main window is minimised
+//   Minimized        the main window is minimised,   the main window is restored
+//                    with a form to return to
+//   MinimizedUnused  the main window is minimised    the main window is restored
+//                    with no form to return to, as   or minimised again
+//                    before one was ever active
+//                    (acts as on screen)
+//   Restoring        the main window is restored,    the form to return to has been
+//                    with a form to return to        seen active for SettleMs with
+//                                                    every window back on screen,
+//                                                    and still is after a sync;
+//                                                    the user's first key or click;
+//                                                    BoundMs, whatever else holds;
+//                                                    minimised again
 #pragma once
+
+#include <optional>
+#include <vector>
 
 namespace restore_rule {
 
-enum class TPhase { OnScreen, Minimized, Restoring };
+enum class TPhase {
+    OnScreen,
+    Minimized,
+    // Minimised before any form was ever active, with no form to return to:
+    // some window managers report the main window minimised as they first
+    // map it (mutter 48 among them) and restored only later, while the user
+    // may already be at work. The program acts as on screen.
+    MinimizedUnused,
+    Restoring,
+};
 
 // How long the form to return to must have been seen active, every window
 // back on screen, before restoring is over: a window manager that focuses
@@ -26,21 +46,53 @@ enum class TPhase { OnScreen, Minimized, Restoring };
 // still on its way when Qt already names the right form active would
 // otherwise be taken for the user's.
 constexpr int SettleMs = 250;
-// Restoring is over by then whatever the window manager did.
+// Restoring is over by then whatever the window manager did, so that a
+// window manager that never lets the form to return to settle cannot keep
+// the program sending activations back for good; under load the window
+// managers tested map and focus every window well within a second.
 constexpr int BoundMs = 5000;
+// How often the windows are looked at while restoring: a tenth of the
+// settle time, so that the settle is measured to within a tenth, and each
+// look asks the X server about every form, which is cheap at that pace.
+constexpr int PollMs = 25;
 
-// What the program knows when one of its forms becomes the active window.
+// A form, as the caller knows it; the machine only compares them.
+using TFormId = const void*;
+
+// Milliseconds on the caller's steady clock.
+using TTime = long long;
+
+// What the windows say about one form.
+struct TWindow {
+    TFormId Form = nullptr;
+    // Shown by the program (not withdrawn).
+    bool Visible = true;
+    // Qt holds the window minimised.
+    bool Minimized = false;
+    // Qt has the window exposed: mapped and drawn.
+    bool Exposed = true;
+    // The window manager holds the window iconic (WM_STATE), from the moment
+    // it starts minimising it, before Qt hears of it.
+    bool Iconic = false;
+};
+
+// Shown, exposed and neither minimised nor on its way to it.
+bool IsOnScreen(const TWindow& window);
+
+// What the windows say at one look.
+struct TLook {
+    TTime Now = 0;
+    // The form Qt names the active window; none when another program's is.
+    TFormId Active = nullptr;
+    bool MainOnScreen = true;
+    // Every form of the program.
+    std::vector<TWindow> Windows = {};
+};
+
+// What the windows say as one of the program's forms becomes the active
+// window.
 struct TActivation {
-    TPhase Phase = TPhase::OnScreen;
-    // There is a form to return to: the program was active before it was
-    // minimised. Minimised before it was ever shown, it has none.
-    bool HasReturnForm = false;
-    // The activated form is the form to return to.
-    bool IsReturnForm = false;
     bool IsMainForm = false;
-    // The activated form was already the program's last active form: the
-    // focus comes back from a message box or another program.
-    bool WasLastActive = false;
     // The main window is on screen, not on its way off it (the window
     // manager may focus another window while it minimises the main one,
     // before the program hears of it).
@@ -50,6 +102,19 @@ struct TActivation {
     // window minimised after (xfwm4) makes the main window look on screen
     // here; by the time it names the new active window, it no longer does.
     bool WindowManagerNames = false;
+    // The window manager names this form active already: its naming came in
+    // before the activation.
+    bool Named = false;
+};
+
+// Where the program stands as a form becomes active: the machine's part.
+struct TStanding {
+    TPhase Phase = TPhase::OnScreen;
+    // The activated form is the form to return to.
+    bool IsReturnForm = false;
+    // The activated form was already the program's last active form: the
+    // focus comes back from a message box or another program.
+    bool WasLastActive = false;
 };
 
 enum class TMeaning {
@@ -70,8 +135,8 @@ enum class TMeaning {
 enum class TReturnHere {
     No,
     Yes,
-    // Once the window manager names the form active, if the main window is
-    // still on screen then.
+    // Once the window manager names the form active, or the user's first key
+    // or click in it, if the main window is still on screen then.
     WhenNamed,
 };
 
@@ -82,12 +147,8 @@ struct TDecision {
     friend bool operator==(const TDecision&, const TDecision&) = default;
 };
 
-// Whether the program acts as on screen: on screen, or minimised before it
-// was ever active, with no form to return to (some window managers report
-// the main window minimised as they first map it, mutter 48 among them).
-bool ActsOnScreen(TPhase phase, bool hasReturnForm);
-
-TDecision Decide(const TActivation& facts);
+// What an activation means.
+TDecision Decide(const TStanding& standing, const TActivation& facts);
 
 // What the program knows, while restoring, at each look.
 struct TRestoring {
@@ -104,6 +165,134 @@ struct TRestoring {
     bool UserInput = false;
 };
 
-bool RestoringOver(const TRestoring& facts);
+enum class TOver {
+    No,
+    Yes,
+    // Settled by the clock, which goes on while a busy machine keeps the
+    // program waiting: over if the form is still active, every window
+    // back, once what the window system has already sent is taken in.
+    OnceChecked,
+};
+
+TOver RestoringOver(const TRestoring& facts);
+
+// The events.
+struct TActivated {
+    TFormId Form = nullptr;
+    TActivation Facts = {};
+};
+// The window manager names a window active (_NET_ACTIVE_WINDOW).
+struct TNamed {
+    // The form it names, as far as the caller can tell: the one awaiting its
+    // name (AwaitingName) or none.
+    TFormId Form = nullptr;
+    bool MainOnScreen = true;
+};
+struct TMinimized {
+    // Every form but the main one.
+    std::vector<TWindow> Others = {};
+};
+struct TRestored {
+    TFormId Main = nullptr;
+    TTime Now = 0;
+};
+// The user pressed a key or a mouse button.
+struct TInput {
+    TLook Look = {};
+};
+// PollMs has passed while restoring.
+struct TTick {
+    TLook Look = {};
+};
+// The look after a sync, when a tick answered CheckAfterSync.
+struct TChecked {
+    TLook Look = {};
+};
+
+// A form brought back with the main window, as the user had left it.
+struct TBack {
+    TFormId Form = nullptr;
+    bool Minimized = false;
+
+    friend bool operator==(const TBack&, const TBack&) = default;
+};
+
+// What to do; the default is nothing.
+struct TAnswer {
+    // Activated: what the activation means. OnActivate is the only one
+    // that asks for something: run the form's OnActivate.
+    TMeaning Meaning = TMeaning::Nothing;
+    // Activated while restoring: activate this form again.
+    TFormId SendBackTo = nullptr;
+    // Minimised: withdraw these forms.
+    std::vector<TFormId> Withdraw = {};
+    // Restored: map these forms without activating them, minimised where
+    // the user had left them so, then map MapActive and activate it.
+    std::vector<TBack> MapBack = {};
+    TFormId MapActive = nullptr;
+    // Restoring: ask the window manager to minimise these forms, brought
+    // back minimised and mapped open all the same.
+    std::vector<TFormId> Iconify = {};
+    // Take in what the window system has already sent (a sync), look again
+    // and report it as TChecked.
+    bool CheckAfterSync = false;
+    // Restoring is over by this event.
+    bool Over = false;
+
+    friend bool operator==(const TAnswer&, const TAnswer&) = default;
+};
+
+class RestoreMachine {
+public:
+    TAnswer On(const TActivated& event);
+    TAnswer On(const TNamed& event);
+    TAnswer On(const TMinimized& event);
+    TAnswer On(const TRestored& event);
+    TAnswer On(const TInput& event);
+    TAnswer On(const TTick& event);
+    TAnswer On(const TChecked& event);
+
+    // Back to the start, the forms gone.
+    void Reset();
+
+    TPhase Phase() const { return CurrentPhase; }
+    // The form waiting for the window manager to name it active, if any:
+    // only then does a naming need to be fed in.
+    TFormId AwaitingName() const { return Awaiting; }
+    // Whether a key or a click, with this form active, needs to be fed in.
+    bool MindsInput(TFormId active) const;
+
+private:
+    void SetPhase(TPhase next, TFormId returnTo = nullptr);
+    void NamedOrInput(TFormId named, bool userInput, bool mainOnScreen);
+    TAnswer Look(const TLook& look);
+    bool AllBack(const TLook& look) const;
+    TAnswer End();
+
+    TPhase CurrentPhase = TPhase::OnScreen;
+    // Minimised or restoring: the form the program goes back to.
+    TFormId ReturnTo = nullptr;
+    TFormId LastActive = nullptr;
+    // The form a minimise would return to: the last one active while the
+    // main window was on screen.
+    TFormId LastActiveOnScreen = nullptr;
+    // A form activated while the main window was on screen, which becomes
+    // the one to return to once the window manager names it active
+    // (TReturnHere::WhenNamed).
+    TFormId Awaiting = nullptr;
+    // Minimised: the forms withdrawn with the main window.
+    std::vector<TBack> Withdrawn;
+    // Restoring: the forms brought back minimised, until they are seen
+    // mapped, minimised or opened (then minimised again, once).
+    std::vector<TFormId> BackMinimized;
+    // Restoring: since when, since when the form to return to has been
+    // seen active with every window back, and whether the user has acted.
+    TTime RestoreStart = 0;
+    std::optional<TTime> HeldSince;
+    bool UserInput = false;
+    // A CheckAfterSync answered and its TChecked not yet in: the sync takes
+    // in events, ticks among them, which wait for it.
+    bool Checking = false;
+};
 
 } // namespace restore_rule

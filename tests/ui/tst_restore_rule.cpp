@@ -2,18 +2,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The rule of minimising and restoring, without windows: what each
-// activation means in each phase, and when restoring is over. One row a
+// activation means in each phase, when restoring is over, and the machine
+// that holds the phase, driven through whole stories of events. One row a
 // path the program's windows can take; the window suites drive the same
 // paths through real windows.
 #include <QTest>
+
+#include <optional>
+#include <variant>
+#include <vector>
 
 #include "restore_rule.h"
 
 using namespace restore_rule;
 
-Q_DECLARE_METATYPE(restore_rule::TPhase)
-Q_DECLARE_METATYPE(restore_rule::TMeaning)
-Q_DECLARE_METATYPE(restore_rule::TReturnHere)
+namespace {
+
+// One event fed to the machine, the answer it must give, and the phase it
+// must be in then, where the row says.
+using TEvent = std::variant<TActivated, TNamed, TMinimized, TRestored, TInput, TTick, TChecked>;
+struct TStep {
+    TEvent Event;
+    TAnswer Answer = {};
+    std::optional<TPhase> Phase = std::nullopt;
+};
+using TScript = std::vector<TStep>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(restore_rule::TStanding)
+Q_DECLARE_METATYPE(restore_rule::TActivation)
+Q_DECLARE_METATYPE(restore_rule::TDecision)
+Q_DECLARE_METATYPE(restore_rule::TRestoring)
+Q_DECLARE_METATYPE(restore_rule::TOver)
+Q_DECLARE_METATYPE(TScript)
 
 class TestRestoreRule : public QObject {
     Q_OBJECT
@@ -23,132 +45,450 @@ private slots:
     void activation();
     void restoringOver_data();
     void restoringOver();
+    void machine_data();
+    void machine();
 };
 
 namespace {
 
 constexpr TPhase OnScreen = TPhase::OnScreen;
 constexpr TPhase Minimized = TPhase::Minimized;
+constexpr TPhase MinimizedUnused = TPhase::MinimizedUnused;
 constexpr TPhase Restoring = TPhase::Restoring;
 constexpr TMeaning OnActivate = TMeaning::OnActivate;
 constexpr TMeaning Nothing = TMeaning::Nothing;
 constexpr TMeaning Ignored = TMeaning::Ignored;
 constexpr TMeaning Returned = TMeaning::Returned;
+constexpr TMeaning SendBack = TMeaning::SendBack;
 constexpr TReturnHere No = TReturnHere::No;
 constexpr TReturnHere Yes = TReturnHere::Yes;
 constexpr TReturnHere WhenNamed = TReturnHere::WhenNamed;
-constexpr TMeaning SendBack = TMeaning::SendBack;
 
 } // namespace
 
 void TestRestoreRule::activation_data()
 {
-    // One row a line, as a table.
-    // clang-format off
-    QTest::addColumn<TPhase>("phase");
-    QTest::addColumn<bool>("hasReturnForm");
-    QTest::addColumn<bool>("isReturnForm");
-    QTest::addColumn<bool>("isMain");
-    QTest::addColumn<bool>("wasLastActive");
-    QTest::addColumn<bool>("mainOnScreen");
-    QTest::addColumn<bool>("wmNames");
-    QTest::addColumn<TMeaning>("meaning");
-    QTest::addColumn<TReturnHere>("returnHere");
+    QTest::addColumn<TStanding>("standing");
+    QTest::addColumn<TActivation>("facts");
+    QTest::addColumn<TDecision>("decision");
 
-    //                                                                     phase        return  is it  main   last   main on  names  meaning      return
-    QTest::newRow("start-up: main window first shown")                  << OnScreen  << false << false << true  << false << true  << false << OnActivate << Yes;
-    QTest::newRow("help shown by the Help button")                      << OnScreen  << false << false << false << false << true  << false << OnActivate << Yes;
-    QTest::newRow("back from help: click into the main window")         << OnScreen  << false << false << true  << false << true  << false << OnActivate << Yes;
-    QTest::newRow("back from help: hidden or closed")                   << OnScreen  << false << false << true  << false << true  << false << OnActivate << Yes;
-    QTest::newRow("help clicked again")                                 << OnScreen  << false << false << false << false << true  << false << OnActivate << Yes;
-    QTest::newRow("main: back from another program")                    << OnScreen  << false << false << true  << true  << true  << false << Nothing    << Yes;
-    QTest::newRow("main: failure report closed")                        << OnScreen  << false << false << true  << true  << true  << false << Nothing    << Yes;
-    QTest::newRow("help: back from another program")                    << OnScreen  << false << false << false << true  << true  << false << Nothing    << Yes;
-    QTest::newRow("help focused as the main window goes iconic")        << OnScreen  << false << false << false << false << false << false << OnActivate << No;
+    QTest::newRow("start-up: main window first shown")
+        << TStanding{} << TActivation{.IsMainForm = true} << TDecision{OnActivate, Yes};
+    QTest::newRow("help shown by the Help button") << TStanding{} << TActivation{} << TDecision{OnActivate, Yes};
+    QTest::newRow("back from help: click into the main window")
+        << TStanding{} << TActivation{.IsMainForm = true} << TDecision{OnActivate, Yes};
+    QTest::newRow("back from help: hidden or closed")
+        << TStanding{} << TActivation{.IsMainForm = true} << TDecision{OnActivate, Yes};
+    QTest::newRow("help clicked again") << TStanding{} << TActivation{} << TDecision{OnActivate, Yes};
+    QTest::newRow("main: back from another program")
+        << TStanding{.WasLastActive = true} << TActivation{.IsMainForm = true} << TDecision{Nothing, Yes};
+    QTest::newRow("main: failure report closed")
+        << TStanding{.WasLastActive = true} << TActivation{.IsMainForm = true} << TDecision{Nothing, Yes};
+    QTest::newRow("help: back from another program")
+        << TStanding{.WasLastActive = true} << TActivation{} << TDecision{Nothing, Yes};
+    QTest::newRow("help focused as the main window goes iconic")
+        << TStanding{} << TActivation{.MainOnScreen = false} << TDecision{OnActivate, No};
     // Where the window manager names the active window (X11), a window but
     // the main one becomes the one to return to only once it is named: one
     // focused by the window manager as it minimises the main window looks
     // just like the user's choice until then.
-    QTest::newRow("X11: main window activated")                         << OnScreen  << false << false << true  << false << true  << true  << OnActivate << Yes;
-    QTest::newRow("X11: help shown by the Help button")                 << OnScreen  << false << false << false << false << true  << true  << OnActivate << WhenNamed;
-    QTest::newRow("X11: help focused before main is marked minimised")  << OnScreen  << false << false << false << false << true  << true  << OnActivate << WhenNamed;
-    QTest::newRow("X11: help back from another program")                << OnScreen  << false << false << false << true  << true  << true  << Nothing    << WhenNamed;
-    QTest::newRow("X11: help focused as main goes iconic")              << OnScreen  << false << false << false << false << false << true  << OnActivate << No;
-    QTest::newRow("X11: minimised, help focused")                       << Minimized << true  << false << false << false << false << true  << Ignored    << No;
-    QTest::newRow("X11: restoring, help focused")                       << Restoring << true  << false << false << false << true  << true  << SendBack   << No;
-    QTest::newRow("minimised: help focused by the window manager")      << Minimized << true  << false << false << false << false << false << Ignored    << No;
-    QTest::newRow("minimised: main focused by the window manager")      << Minimized << true  << true  << true  << true  << false << false << Ignored    << No;
-    QTest::newRow("started minimised: first showing")                   << Minimized << false << false << true  << false << false << false << OnActivate << Yes;
-    QTest::newRow("restoring: main, the form to return to")             << Restoring << true  << true  << true  << true  << true  << false << Returned   << No;
-    QTest::newRow("restoring: help, the form to return to")             << Restoring << true  << true  << false << true  << true  << false << Returned   << No;
-    QTest::newRow("restoring: help mapped and focused")                 << Restoring << true  << false << false << false << true  << false << SendBack   << No;
-    QTest::newRow("restoring: main focused, help to return to")         << Restoring << true  << false << true  << false << true  << false << SendBack   << No;
-    QTest::newRow("restoring: help's late activation, main seen active") << Restoring << true  << false << false << false << true  << false << SendBack   << No;
-    QTest::newRow("restoring: help minimised alone focused all the same") << Restoring << true  << false << false << false << true  << false << SendBack   << No;
-    QTest::newRow("restored: the user clicks into help")                << OnScreen  << false << false << false << false << true  << false << OnActivate << Yes;
-    QTest::newRow("restored: the user comes back to main from help")    << OnScreen  << false << false << true  << false << true  << false << OnActivate << Yes;
-    // clang-format on
+    QTest::newRow("X11: main window activated")
+        << TStanding{} << TActivation{.IsMainForm = true, .WindowManagerNames = true} << TDecision{OnActivate, Yes};
+    QTest::newRow("X11: help shown by the Help button")
+        << TStanding{} << TActivation{.WindowManagerNames = true} << TDecision{OnActivate, WhenNamed};
+    QTest::newRow("X11: help focused before main is marked minimised")
+        << TStanding{} << TActivation{.WindowManagerNames = true} << TDecision{OnActivate, WhenNamed};
+    QTest::newRow("X11: help back from another program")
+        << TStanding{.WasLastActive = true} << TActivation{.WindowManagerNames = true} << TDecision{Nothing, WhenNamed};
+    QTest::newRow("X11: help focused as main goes iconic")
+        << TStanding{} << TActivation{.MainOnScreen = false, .WindowManagerNames = true} << TDecision{OnActivate, No};
+    QTest::newRow("X11: minimised, help focused")
+        << TStanding{.Phase = Minimized} << TActivation{.MainOnScreen = false, .WindowManagerNames = true}
+        << TDecision{Ignored, No};
+    QTest::newRow("X11: restoring, help focused")
+        << TStanding{.Phase = Restoring} << TActivation{.WindowManagerNames = true} << TDecision{SendBack, No};
+    QTest::newRow("minimised: help focused by the window manager")
+        << TStanding{.Phase = Minimized} << TActivation{.MainOnScreen = false} << TDecision{Ignored, No};
+    QTest::newRow("minimised: main focused by the window manager")
+        << TStanding{.Phase = Minimized, .IsReturnForm = true, .WasLastActive = true}
+        << TActivation{.IsMainForm = true, .MainOnScreen = false} << TDecision{Ignored, No};
+    QTest::newRow("started minimised: first showing")
+        << TStanding{.Phase = MinimizedUnused} << TActivation{.IsMainForm = true, .MainOnScreen = false}
+        << TDecision{OnActivate, Yes};
+    QTest::newRow("restoring: main, the form to return to")
+        << TStanding{.Phase = Restoring, .IsReturnForm = true, .WasLastActive = true} << TActivation{.IsMainForm = true}
+        << TDecision{Returned, No};
+    QTest::newRow("restoring: help, the form to return to")
+        << TStanding{.Phase = Restoring, .IsReturnForm = true, .WasLastActive = true} << TActivation{}
+        << TDecision{Returned, No};
+    QTest::newRow("restoring: help mapped and focused")
+        << TStanding{.Phase = Restoring} << TActivation{} << TDecision{SendBack, No};
+    QTest::newRow("restoring: main focused, help to return to")
+        << TStanding{.Phase = Restoring} << TActivation{.IsMainForm = true} << TDecision{SendBack, No};
+    QTest::newRow("restoring: help's late activation, main seen active")
+        << TStanding{.Phase = Restoring} << TActivation{} << TDecision{SendBack, No};
+    QTest::newRow("restoring: help minimised alone focused all the same")
+        << TStanding{.Phase = Restoring} << TActivation{} << TDecision{SendBack, No};
+    QTest::newRow("restored: the user clicks into help") << TStanding{} << TActivation{} << TDecision{OnActivate, Yes};
+    QTest::newRow("restored: the user comes back to main from help")
+        << TStanding{} << TActivation{.IsMainForm = true} << TDecision{OnActivate, Yes};
 }
 
 void TestRestoreRule::activation()
 {
-    QFETCH(TPhase, phase);
-    QFETCH(bool, hasReturnForm);
-    QFETCH(bool, isReturnForm);
-    QFETCH(bool, isMain);
-    QFETCH(bool, wasLastActive);
-    QFETCH(bool, mainOnScreen);
-    QFETCH(bool, wmNames);
-    QFETCH(TMeaning, meaning);
-    QFETCH(TReturnHere, returnHere);
+    QFETCH(TStanding, standing);
+    QFETCH(TActivation, facts);
+    QFETCH(TDecision, decision);
 
-    const TDecision decision =
-        Decide({phase, hasReturnForm, isReturnForm, isMain, wasLastActive, mainOnScreen, wmNames});
-    QCOMPARE(int(decision.Meaning), int(meaning));
-    QCOMPARE(int(decision.ReturnHere), int(returnHere));
+    const TDecision decided = Decide(standing, facts);
+    QCOMPARE(int(decided.Meaning), int(decision.Meaning));
+    QCOMPARE(int(decided.ReturnHere), int(decision.ReturnHere));
 }
 
 // Restoring holds against an activation still on its way: Qt naming the
 // form to return to active, with every window exposed, is not enough until
-// it has held for the settle time; the user's first key or click ends it at
-// once, and the bound whatever the window manager did.
+// it has held for the settle time, and still holds once what the window
+// system has sent is taken in; the user's first key or click ends it at
+// once, and the bound whatever else holds.
 void TestRestoreRule::restoringOver_data()
 {
-    // One row a line, as a table.
-    // clang-format off
-    QTest::addColumn<bool>("active");
-    QTest::addColumn<bool>("allBack");
-    QTest::addColumn<int>("heldMs");
-    QTest::addColumn<int>("elapsedMs");
-    QTest::addColumn<bool>("userInput");
-    QTest::addColumn<bool>("over");
+    QTest::addColumn<TRestoring>("facts");
+    QTest::addColumn<TOver>("over");
 
     constexpr int S = SettleMs;
     constexpr int B = BoundMs;
-    //                                                                  active   all back  held    elapsed  input    over
-    QTest::newRow("just mapped, nothing active yet")                 << false << false << 0     << 0     << false << false;
-    QTest::newRow("late activation: target just seen active")        << true  << true  << 0     << 40    << false << false;
-    QTest::newRow("target active, not yet for the settle time")      << true  << true  << S - 1 << S + 60 << false << false;
-    QTest::newRow("target active for the settle time")               << true  << true  << S     << S + 60 << false << true;
-    QTest::newRow("target active, a window not yet exposed")         << true  << false << 0     << S + 60 << false << false;
-    QTest::newRow("another window active")                           << false << true  << 0     << S + 60 << false << false;
-    QTest::newRow("the user's first key or click")                   << false << false << 0     << 10    << true  << true;
-    QTest::newRow("the user's key, target active")                   << true  << true  << 0     << 10    << true  << true;
-    QTest::newRow("bound not reached")                               << false << true  << 0     << B - 1 << false << false;
-    QTest::newRow("bound reached, target never active")              << false << true  << 0     << B     << false << true;
-    QTest::newRow("bound reached, a window never exposed")           << true  << false << 0     << B     << false << true;
-    // clang-format on
+    QTest::newRow("just mapped, nothing active yet") << TRestoring{} << TOver::No;
+    QTest::newRow("late activation: target just seen active")
+        << TRestoring{.ReturnFormActive = true, .AllBack = true, .ElapsedMs = 40} << TOver::No;
+    QTest::newRow("target active, not yet for the settle time")
+        << TRestoring{.ReturnFormActive = true, .AllBack = true, .HeldMs = S - 1, .ElapsedMs = S + 60} << TOver::No;
+    QTest::newRow("target active for the settle time")
+        << TRestoring{.ReturnFormActive = true, .AllBack = true, .HeldMs = S, .ElapsedMs = S + 60}
+        << TOver::OnceChecked;
+    QTest::newRow("target active, a window not yet exposed")
+        << TRestoring{.ReturnFormActive = true, .ElapsedMs = S + 60} << TOver::No;
+    QTest::newRow("another window active") << TRestoring{.AllBack = true, .ElapsedMs = S + 60} << TOver::No;
+    QTest::newRow("the user's first key or click") << TRestoring{.ElapsedMs = 10, .UserInput = true} << TOver::Yes;
+    QTest::newRow("the user's key, target active")
+        << TRestoring{.ReturnFormActive = true, .AllBack = true, .ElapsedMs = 10, .UserInput = true} << TOver::Yes;
+    QTest::newRow("bound not reached") << TRestoring{.AllBack = true, .ElapsedMs = B - 1} << TOver::No;
+    QTest::newRow("bound reached, target never active") << TRestoring{.AllBack = true, .ElapsedMs = B} << TOver::Yes;
+    QTest::newRow("bound reached, a window never exposed")
+        << TRestoring{.ReturnFormActive = true, .ElapsedMs = B} << TOver::Yes;
+    // At the bound there is no check to wait for.
+    QTest::newRow("bound reached, target settled")
+        << TRestoring{.ReturnFormActive = true, .AllBack = true, .HeldMs = S, .ElapsedMs = B} << TOver::Yes;
 }
 
 void TestRestoreRule::restoringOver()
 {
-    QFETCH(bool, active);
-    QFETCH(bool, allBack);
-    QFETCH(int, heldMs);
-    QFETCH(int, elapsedMs);
-    QFETCH(bool, userInput);
-    QFETCH(bool, over);
-    QCOMPARE(RestoringOver({active, allBack, heldMs, elapsedMs, userInput}), over);
+    QFETCH(TRestoring, facts);
+    QFETCH(TOver, over);
+    QCOMPARE(int(RestoringOver(facts)), int(over));
+}
+
+namespace {
+
+// The forms, as the machine knows them.
+const char MainForm = 0;
+const char HelpForm = 0;
+const TFormId Main = &MainForm;
+const TFormId Help = &HelpForm;
+
+const TActivation MainActivated = {.IsMainForm = true};
+const TActivation MainActivatedX11 = {.IsMainForm = true, .WindowManagerNames = true};
+const TActivation HelpActivatedX11 = {.WindowManagerNames = true};
+
+// The program's two windows, on screen unless the row says otherwise.
+TLook At(TTime now, TFormId active, TWindow help = {.Form = Help})
+{
+    return {.Now = now, .Active = active, .Windows = {{.Form = Main}, help}};
+}
+
+// The help window as the user left it.
+const TWindow HelpOpen = {.Form = Help};
+const TWindow HelpMinimizedAlone = {.Form = Help, .Minimized = true, .Iconic = true};
+const TWindow HelpClosed = {.Form = Help, .Visible = false};
+
+QString Name(TFormId form)
+{
+    return form == Main ? "main" : form == Help ? "help" : form ? "?" : "none";
+}
+
+QString Describe(const TAnswer& answer)
+{
+    static const char* const Meanings[] = {"OnActivate", "Nothing", "Ignored", "Returned", "SendBack"};
+    QStringList parts{Meanings[int(answer.Meaning)]};
+    if (answer.SendBackTo)
+        parts << "send back to " + Name(answer.SendBackTo);
+    for (TFormId form : answer.Withdraw)
+        parts << "withdraw " + Name(form);
+    for (const TBack& back : answer.MapBack)
+        parts << "map back " + Name(back.Form) + (back.Minimized ? " minimised" : "");
+    if (answer.MapActive)
+        parts << "map active " + Name(answer.MapActive);
+    for (TFormId form : answer.Iconify)
+        parts << "iconify " + Name(form);
+    if (answer.CheckAfterSync)
+        parts << "check after sync";
+    if (answer.Over)
+        parts << "over";
+    return parts.join(", ");
+}
+
+// The program started, the user in the main window with the help window
+// open, on X where the window manager names the active window.
+TScript HelpOpenThenMain()
+{
+    return {
+        {TActivated{Main, MainActivatedX11}, {.Meaning = OnActivate}},
+        {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}},
+        {TNamed{Help}},
+        {TActivated{Main, MainActivatedX11}, {.Meaning = OnActivate}},
+        {TNamed{Main}},
+    };
+}
+
+// The help window open and the last active one, on X.
+TScript HelpOpenAndActive()
+{
+    TScript script = HelpOpenThenMain();
+    script.push_back({TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}});
+    script.push_back({TNamed{Help}});
+    return script;
+}
+
+TScript operator+(TScript head, const TScript& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+// The main window minimised with the help window open, then restored at
+// time 0.
+TStep MinimizeWithHelp()
+{
+    return {TMinimized{{HelpOpen}}, {.Withdraw = {Help}}, Minimized};
+}
+TStep RestoreTo(TFormId form)
+{
+    return {TRestored{Main, 0}, {.MapBack = {{Help}}, .MapActive = form}, Restoring};
+}
+
+} // namespace
+
+void TestRestoreRule::machine_data()
+{
+    QTest::addColumn<TScript>("script");
+
+    constexpr int S = SettleMs;
+    constexpr int B = BoundMs;
+
+    QTest::newRow("main window alone: restored, settled, checked") << TScript{
+        {TActivated{Main, MainActivated}, {.Meaning = OnActivate}},
+        {TMinimized{{HelpClosed}}, {}, Minimized},
+        {TRestored{Main, 0}, {.MapActive = Main}, Restoring},
+        {TActivated{Main, MainActivated}, {.Meaning = Returned}},
+        {TTick{At(25, Main, HelpClosed)}},
+        {TTick{At(25 + S - 1, Main, HelpClosed)}, {}, Restoring},
+        {TTick{At(25 + S, Main, HelpClosed)}, {.CheckAfterSync = true}},
+        // Ticks that come while the window system is taken in wait for it.
+        {TTick{At(25 + S + 1, Main, HelpClosed)}},
+        {TChecked{At(25 + S + 2, Main, HelpClosed)}, {.Over = true}, OnScreen},
+    };
+    // A window manager that focuses each window it maps hands the help
+    // window's activation out late: it goes back to the form to return to,
+    // and the settle time starts again.
+    QTest::newRow("restoring: late activation sent back") << HelpOpenThenMain()
+            + TScript{
+                MinimizeWithHelp(),
+                {TActivated{Help, HelpActivatedX11}, {.Meaning = Ignored}},
+                RestoreTo(Main),
+                {TTick{At(25, Main)}},
+                {TActivated{Help, HelpActivatedX11}, {.Meaning = SendBack, .SendBackTo = Main}},
+                {TTick{At(50, Help)}},
+                {TTick{At(75, Main)}},
+                {TTick{At(75 + S - 1, Main)}, {}, Restoring},
+                {TTick{At(75 + S, Main)}, {.CheckAfterSync = true}},
+                // The check finds one more activation on its way: not yet.
+                {TChecked{At(75 + S, Help)}, {}, Restoring},
+                {TTick{At(100 + S, Main)}},
+                {TTick{At(100 + 2 * S, Main)}, {.CheckAfterSync = true}},
+                {TChecked{At(100 + 2 * S, Main)}, {.Over = true}, OnScreen},
+            };
+    // xfwm4 minimising the main window focuses the help window first and
+    // marks the main window iconic after: the program takes the help
+    // window's activation while the main window still looks on screen. By
+    // the time the window manager names the help window active, the main
+    // window is iconic; the program back on screen returns to the main one.
+    QTest::newRow("late activation: named once main is iconic") << HelpOpenThenMain()
+            + TScript{
+                {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}, OnScreen},
+                {TNamed{.Form = Help, .MainOnScreen = false}},
+                MinimizeWithHelp(),
+                RestoreTo(Main),
+            };
+    QTest::newRow("late activation: main minimised before the naming") << HelpOpenThenMain()
+            + TScript{
+                {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}, OnScreen},
+                MinimizeWithHelp(),
+                {TNamed{.Form = Help, .MainOnScreen = false}},
+                RestoreTo(Main),
+            };
+    QTest::newRow("late activation: iconic already as help is focused") << HelpOpenThenMain()
+            + TScript{
+                {TActivated{Help, {.MainOnScreen = false, .WindowManagerNames = true}}, {.Meaning = OnActivate}},
+                {TNamed{.Form = Help, .MainOnScreen = false}},
+                MinimizeWithHelp(),
+                RestoreTo(Main),
+            };
+    // WhenNamed: the user's choice of the help window counts once the
+    // window manager names it, however that comes.
+    QTest::newRow("WhenNamed: help named active") << HelpOpenAndActive()
+            + TScript{
+                MinimizeWithHelp(),
+                RestoreTo(Help),
+            };
+    QTest::newRow("WhenNamed: named before the activation came") << HelpOpenThenMain()
+            + TScript{
+                {TActivated{Help, {.WindowManagerNames = true, .Named = true}}, {.Meaning = OnActivate}},
+                MinimizeWithHelp(),
+                RestoreTo(Help),
+            };
+    QTest::newRow("WhenNamed: the user's key in help") << HelpOpenThenMain()
+            + TScript{
+                {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}},
+                {TInput{At(0, Help)}},
+                MinimizeWithHelp(),
+                RestoreTo(Help),
+            };
+    QTest::newRow("WhenNamed: the user's key in another window") << HelpOpenThenMain()
+            + TScript{
+                {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}},
+                {TInput{At(0, nullptr)}},
+                MinimizeWithHelp(),
+                RestoreTo(Main),
+            };
+    QTest::newRow("WhenNamed: another window named") << HelpOpenThenMain()
+            + TScript{
+                {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}},
+                {TNamed{nullptr}},
+                MinimizeWithHelp(),
+                RestoreTo(Main),
+            };
+    QTest::newRow("WhenNamed: back in main before the naming") << HelpOpenThenMain()
+            + TScript{
+                {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}},
+                {TActivated{Main, MainActivatedX11}, {.Meaning = OnActivate}},
+                {TNamed{Help}},
+                MinimizeWithHelp(),
+                RestoreTo(Main),
+            };
+    // A window manager that opens a window mapped minimised all the same
+    // (openbox, metacity under load): the help window the user had
+    // minimised alone is minimised again, once, and counts as back only
+    // once the window manager has taken it, minimised or open.
+    QTest::newRow("minimised alone: mapped open, minimised again once") << TScript{
+        {TActivated{Main, MainActivated}, {.Meaning = OnActivate}},
+        {TActivated{Help, {}}, {.Meaning = OnActivate}},
+        {TActivated{Main, MainActivated}, {.Meaning = OnActivate}},
+        {TMinimized{{HelpMinimizedAlone}}, {.Withdraw = {Help}}, Minimized},
+        {TRestored{Main, 0}, {.MapBack = {{Help, true}}, .MapActive = Main}, Restoring},
+        {TTick{At(25, Main, {.Form = Help, .Minimized = true, .Exposed = false})}},
+        {TTick{At(25 + S, Main, {.Form = Help, .Minimized = true, .Exposed = false})}},
+        {TTick{At(50 + S, Main, {.Form = Help, .Minimized = true})}, {.Iconify = {Help}}},
+        {TTick{At(75 + S, Main, {.Form = Help})}},
+        {TTick{At(100 + S, Main, HelpMinimizedAlone)}},
+        {TTick{At(75 + 2 * S, Main, HelpMinimizedAlone)}, {.CheckAfterSync = true}},
+        {TChecked{At(75 + 2 * S, Main, HelpMinimizedAlone)}, {.Over = true}, OnScreen},
+    };
+    QTest::newRow("minimised alone: mapped minimised") << TScript{
+        {TActivated{Main, MainActivated}, {.Meaning = OnActivate}},
+        {TMinimized{{HelpMinimizedAlone}}, {.Withdraw = {Help}}, Minimized},
+        {TRestored{Main, 0}, {.MapBack = {{Help, true}}, .MapActive = Main}, Restoring},
+        {TTick{At(25, Main, {.Form = Help, .Minimized = true, .Exposed = false})}},
+        {TTick{At(50, Main, HelpMinimizedAlone)}},
+        {TTick{At(50 + S, Main, HelpMinimizedAlone)}, {.CheckAfterSync = true}},
+        {TChecked{At(50 + S, Main, HelpMinimizedAlone)}, {.Over = true}, OnScreen},
+    };
+    // Restoring is over at the bound whatever else holds: a form settled at
+    // the bound needs no check, and a check that keeps failing does not
+    // keep restoring open.
+    QTest::newRow("bound: settled at the bound") << HelpOpenAndActive()
+            + TScript{
+                MinimizeWithHelp(),
+                RestoreTo(Help),
+                {TTick{At(B - S, Help)}},
+                {TTick{At(B, Help)}, {.Over = true}, OnScreen},
+            };
+    QTest::newRow("bound: the check fails past it") << HelpOpenAndActive()
+            + TScript{
+                MinimizeWithHelp(),
+                RestoreTo(Help),
+                {TTick{At(B - S - 25, Help)}},
+                {TTick{At(B - 25, Help)}, {.CheckAfterSync = true}},
+                {TChecked{At(B + 10, Main)}, {.Over = true}, OnScreen},
+            };
+    QTest::newRow("bound: never settled") << HelpOpenAndActive()
+            + TScript{
+                MinimizeWithHelp(),
+                RestoreTo(Help),
+                {TTick{At(B - 1, Main)}, {}, Restoring},
+                {TTick{At(B, Main)}, {.Over = true}, OnScreen},
+                {TActivated{Main, MainActivatedX11}, {.Meaning = OnActivate}},
+            };
+    QTest::newRow("the user's first key ends restoring") << HelpOpenAndActive()
+            + TScript{
+                MinimizeWithHelp(),
+                RestoreTo(Help),
+                {TInput{At(10, Main)}, {.Over = true}, OnScreen},
+                {TActivated{Main, MainActivatedX11}, {.Meaning = OnActivate}},
+            };
+    QTest::newRow("minimised again while restoring") << HelpOpenAndActive()
+            + TScript{
+                MinimizeWithHelp(),
+                RestoreTo(Help),
+                {TMinimized{{HelpOpen}}, {.Withdraw = {Help}}, Minimized},
+                {TTick{At(B, Main)}, {}, Minimized},
+                RestoreTo(Help),
+            };
+    // Mutter 48 now and then reports the main window minimised as it first
+    // maps it, before the program was ever active, and restored only later:
+    // the program acts as on screen meanwhile, and the help window the user
+    // then leaves active is the one to return to.
+    QTest::newRow("fourth phase: help active, main minimised at first map") << TScript{
+        {TMinimized{{HelpClosed}}, {}, MinimizedUnused},
+        {TActivated{Main, MainActivatedX11}, {.Meaning = OnActivate}},
+        {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}},
+        {TNamed{Help}, {}, MinimizedUnused},
+        MinimizeWithHelp(),
+        RestoreTo(Help),
+    };
+    QTest::newRow("fourth phase: restored with nothing to return to") << TScript{
+        {TMinimized{{HelpClosed}}, {}, MinimizedUnused},
+        {TRestored{Main, 0}, {.MapActive = Main}, OnScreen},
+        {TActivated{Main, MainActivated}, {.Meaning = OnActivate}},
+    };
+}
+
+void TestRestoreRule::machine()
+{
+    QFETCH(TScript, script);
+    RestoreMachine machine;
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        const TStep& step = script[i];
+        const TAnswer answer = std::visit([&](const auto& event) { return machine.On(event); }, step.Event);
+        QVERIFY2(
+            answer == step.Answer,
+            qPrintable(
+                QStringLiteral("step %1: %2, expected %3").arg(i + 1).arg(Describe(answer), Describe(step.Answer))));
+        if (step.Phase)
+            QVERIFY2(machine.Phase() == *step.Phase,
+                     qPrintable(QStringLiteral("step %1: phase %2, expected %3")
+                                    .arg(i + 1)
+                                    .arg(int(machine.Phase()))
+                                    .arg(int(*step.Phase))));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestRestoreRule)
