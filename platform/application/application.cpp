@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <ranges>
 
-#include "announcements.h"
 #include "edit.h"
 #include "event_boundary.h"
 #include "failure_report.h"
@@ -124,7 +123,7 @@ void TApplication::ProcessMessages()
 {
     // A handler that shows its pending messages shows its results: they are
     // heard now, while they show.
-    announcements::SayPending();
+    Speech.Paused();
     Keyboard->DeliverCharacters();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     Keyboard->DeliverCharacters();
@@ -137,7 +136,7 @@ bool TApplication::Guard(const std::function<void()>& handler)
 
 void TApplication::HandleException(const std::exception& failure)
 {
-    announcements::Discard();
+    Speech.Failed();
     if (OnException) {
         OnException(failure);
         return;
@@ -164,7 +163,7 @@ void TApplication::FormActivated(TForm* form)
         return;
     if (form->OnActivate) {
         // The reset of the boxes is no result of a key.
-        announcements::NotAResult reset;
+        speech::NotAResult reset;
         Guard([form] { form->OnActivate(form); });
     }
     // The focused box is entered afresh: its text is selected, so that

@@ -21,6 +21,7 @@
 
 #include "form.h"
 #include "restore_rule.h"
+#include "speech.h"
 
 class KeyboardModel;
 class QEventLoop;
@@ -110,6 +111,8 @@ private:
     QElapsedTimer Clock;
     QTimer RestoreWatch;
     std::unique_ptr<KeyboardModel> Keyboard;
+    // What the program says to a screen reader, and when.
+    TSpeech Speech;
     QEventLoop* Loop = nullptr;
 };
 

@@ -6,9 +6,10 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 
-#include "announcements.h"
-#include "description_change.h"
+#include <optional>
+
 #include "edit_accessible.h"
+#include "speech.h"
 #include "text_editing.h"
 #include "virtual_keys.h"
 
@@ -28,46 +29,12 @@ std::string TEdit::Text() const
 }
 
 // Written by the program, a text shows from its start, the caret before
-// its first character and nothing selected.
+// its first character and nothing selected; the speech hears of it.
 void TEdit::SetText(const std::string& text)
 {
     setText(QString::fromStdString(text));
     setCursorPosition(0);
-    announcements::Written(*this, QString::fromStdString(text));
-}
-
-// A screen reader says a change of the focused object's description. The
-// same words twice in a row are said again only after a change, so the
-// description is emptied first (an empty one is not said).
-void TEdit::Announce(const QString& message)
-{
-    if (Notice == message)
-        SetNotice(QString());
-    SetNotice(message);
-}
-
-// The box's own description comes back once the focus has moved on: told
-// then, a screen reader does not say it, as the box is no longer its focus.
-// Told at the focus-out itself, it would, as the new focus is told after.
-void TEdit::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    if (Notice)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!hasFocus())
-                    SetNotice(std::nullopt);
-            },
-            Qt::QueuedConnection);
-}
-
-void TEdit::SetNotice(std::optional<QString> notice)
-{
-    if (Notice == notice)
-        return;
-    Notice = std::move(notice);
-    TellDescriptionChanged(*this);
+    speech::Written(*this, QString::fromStdString(text));
 }
 
 QRect TEdit::CharacterRect(int index) const

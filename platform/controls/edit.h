@@ -8,7 +8,6 @@
 
 #include <QLineEdit>
 
-#include <optional>
 #include <string>
 
 #include "accessible_box.h"
@@ -31,15 +30,5 @@ public:
     void DefaultChar(TChar ch) override;
     void DefaultKeyUp(Word) override {}
 
-    void Announce(const QString& message) override;
-    const std::optional<QString>& Announcement() const override { return Notice; }
     QRect CharacterRect(int index) const override;
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    void SetNotice(std::optional<QString> notice);
-
-    std::optional<QString> Notice;
 };

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "announcements.h"
 #include "event_boundary.h"
 #include "form.h"
+#include "speech.h"
 #include "virtual_keys.h"
 #include "win_control.h"
 
@@ -93,10 +93,7 @@ bool KeyboardModel::KeyDown(QWidget* widget, QKeyEvent& event)
     Word key = code;
     // What the handler writes is said once the box has moved its caret too,
     // so that the caret's echo does not cut the result short.
-    // Orca says itself the text that the main block's Enter completes in
-    // the focused box (the key it hears as "Return"), not that of the
-    // keypad's.
-    announcements::KeyHandling results(event.key() == Qt::Key_Return);
+    speech::KeyHandling results;
     const bool handled = !control->OnKeyDown || event_boundary::Guard([&] { control->OnKeyDown(widget, key, shift); });
     if (handled && key != 0)
         control->DefaultKeyDown(event);

@@ -51,8 +51,6 @@ public:
     {
         if (which == QAccessible::Value)
             return Shown();
-        if (which == QAccessible::Description && Box->Announcement())
-            return *Box->Announcement();
         QString said = QAccessibleWidget::text(which);
         if (said.isEmpty() && which == QAccessible::Description)
             said = Edit()->placeholderText();

@@ -9,7 +9,6 @@
 // name, description, value, editing) and reads the text by the pieces of
 // text_spans.h: every piece and every run asked about at an offset contains
 // it, offsets count characters, the caret and the selection are the box's.
-// While the box carries an announcement, its description says it.
 #pragma once
 
 class QLineEdit;

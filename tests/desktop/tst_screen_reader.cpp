@@ -219,6 +219,13 @@ void TestScreenReader::speaks_data()
     QTest::newRow("typical use: 100 F paid with 200 F") << Layout::Desktop << false << Steps{{"Tab 1 0 0"}, {"Right", {"Montant en euros 15.24"}, {"15.24"}}, {"Tab 2 0 0"}, {"Down", {"À rendre en euros 15.25"}, {"15.25"}}, {"Tab", {"Montant en euros text. 15.24 selected."}}} << QString();
     QTest::newRow("Left with the focus in Euro") << Layout::Desktop << false << Steps{{"Tab " + toEuro + " 1 5 period 2 4"}, {"Left", {"Montant en francs 99.97"}, {"99.97"}}} << QString();
     QTest::newRow("Left with the focus in Franc") << Layout::Desktop << false << Steps{{"Tab " + toEuro + " 1 5 period 2 4 " + euroToFranc}, {"Left", {"99.97"}, {"99.97"}}} << QString();
+    QTest::newRow("the same result twice") << Layout::Desktop << false << Steps{{"Tab 1 0 0 Right"}, {"Right", {}, {"Montant en euros 15.24"}}} << QString();
+    // Where am I (the keypad's Enter, Num Lock off) reads the box as it is,
+    // its own description included, not the result said before. Orca 43
+    // takes the activation of a window that comes right after its own
+    // command for a side effect of its key grab, and would not say the next
+    // row's window: a key of the program's ends the row.
+    QTest::newRow("where am I after a result") << Layout::Desktop << false << Steps{{"Tab 1 0 0 Right"}, {"KP_Enter", {"Prix en francs. Flèche droite : le convertit en euros ; flèche gauche : reçoit la conversion du montant en euros."}, {}, {"15.24"}}, {"Tab"}} << QString();
     QTest::newRow("a key that writes nothing") << Layout::Desktop << false << Steps{{"Tab 1 0 0 Right"}, {"Up", {}, {}, {"15.24"}}} << QString();
     QTest::newRow("failure report") << Layout::Desktop << false << ForRelease<Steps>({{43, {{"BackSpace Return", {"alert Zelvar. '' is not a valid floating point value. OK push button."}}}}, {48, {{"BackSpace Return", {"alert Zelvar. '' is not a valid floating point value.", "OK button."}}}}}) << QString();
     QTest::newRow("help window") << Layout::Desktop << false << Steps{{toHelp, {"Aide", "Texte d'aide", "Zelvar est une calculatrice simple qui ne s'encombre pas de souris..."}}} << QString();
@@ -232,6 +239,7 @@ void TestScreenReader::speaks_data()
     QTest::newRow("keypad, desktop layout: 12 + 3 Enter") << Layout::Desktop << true << ForRelease<Steps>({{43, {{"KP_End KP_Down KP_Add KP_Next KP_Enter", {}, {}, {"15"}}}}, {48, {{"KP_End KP_Down KP_Add KP_Next KP_Enter"}}}}) << ForRelease<QString>({{43, QString()}, {48, "15"}});
     QTest::newRow("keypad: 12 + 3 Enter") << Layout::Laptop << true << Steps{{"KP_End KP_Down KP_Add KP_Next KP_Enter"}} << "15";
     QTest::newRow("keypad: Enter's result") << Layout::Laptop << true << Steps{{"KP_End KP_Down KP_Add KP_Next"}, {"KP_Enter", {"15"}, {"15"}}} << "15";
+    QTest::newRow("keypad, then the main Enter") << Layout::Laptop << true << Steps{{"KP_End KP_Down KP_Add KP_Next"}, {"Return", {"15"}, {"15"}}} << "15";
     QTest::newRow("keypad: a second point") << Layout::Laptop << true << Steps{{"KP_End KP_Delete"}, {"KP_Delete", {"Une seule virgule suffit !"}, {"Une seule virgule suffit !"}}} << QString();
     // clang-format on
 }

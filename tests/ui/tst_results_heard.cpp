@@ -2,16 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Results heard once: right after a key whose handler writes into a box, a
-// screen reader is told the new text through a change of the focused box's
-// description, which Orca says; the written box's name comes first when the
-// focus is elsewhere. What a screen reader would be told is followed here
-// through the description changes as they are told, and the focus moves.
+// screen reader is told the new text, said through the focused box; the
+// written box's name comes first when the focus is elsewhere. What a screen
+// reader would be told is followed here as the program says it, with the
+// focus moves; what goes out on the accessibility bus is tst_speech_bus's.
 #include <QAccessible>
 
 #include <chrono>
 
-#include "description_change.h"
 #include "key_script.h"
+#include "speaker.h"
 #include "window_fixture.h"
 
 using namespace std::chrono_literals;
@@ -24,14 +24,14 @@ struct Told {
     QString Said;
 };
 
-// Everything told while it lives, in order: focus moves and description
-// changes, with the description as told.
+// Everything told while it lives, in order: focus moves and messages said,
+// with the box that says them.
 class Reader {
 public:
     Reader()
     {
-        OnDescriptionChanged = [this](QWidget& widget, const QString& description) {
-            Heard.push_back({widget.objectName(), QStringLiteral("description"), description});
+        speaker::OnSaid = [this](QWidget& box, const QString& message) {
+            Heard.push_back({box.objectName(), QStringLiteral("said"), message});
         };
         Focus = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
             if (now)
@@ -40,8 +40,18 @@ public:
     }
     ~Reader()
     {
-        OnDescriptionChanged = nullptr;
+        speaker::OnSaid = nullptr;
         QObject::disconnect(Focus);
+    }
+
+    // The messages said, each as "box: words".
+    QStringList Said() const
+    {
+        QStringList said;
+        for (const Told& told : Heard)
+            if (told.Event == QLatin1String("said"))
+                said << told.Object + QStringLiteral(": ") + told.Said;
+        return said;
     }
 
     std::vector<Told> Heard;
@@ -49,21 +59,6 @@ public:
 private:
     QMetaObject::Connection Focus;
 };
-
-// What the focused box's description says after a key, as "box: words",
-// when it is no box's own description and has changed.
-void ReadAfterKey(QStringList& said, QString& last)
-{
-    auto* focused = dynamic_cast<TEdit*>(QApplication::focusWidget());
-    if (!focused)
-        return;
-    const QString now = QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Description);
-    const QString heard = focused->objectName() + QStringLiteral(": ") + now;
-    if (now.isEmpty() || now == focused->accessibleDescription() || heard == last)
-        return;
-    said << heard;
-    last = heard;
-}
 
 } // namespace
 
@@ -75,7 +70,7 @@ private slots:
     void cleanup() { TCalckey::MessagePause = 1500ms; }
     void results_data();
     void results();
-    void descriptionComesBackAfterTheFocusLeft();
+    void ownDescriptionAfterAResult();
     void sameResultTwice();
     void startAndReturnSayNothing();
 };
@@ -93,13 +88,11 @@ void TestResultsHeard::results_data()
     QTest::newRow("change") << "Tab 100 Right Tab 200 Down" << QStringList{"Franc: Montant en euros 15.24", "Total: À rendre en euros 15.25"} << false;
     QTest::newRow("euros to francs") << "Tab:Euro 10 Left" << QStringList{"Euro: Montant en francs 65.60"} << false;
     QTest::newRow("conversion into the display's neighbour from the display") << "Tab:Franc 100 Shift+Tab:Edit Right" << QStringList{"Edit: Montant en euros 15.24"} << false;
-    // Orca says itself what the main block's Enter writes into the focused
-    // box, not what the keypad's Enter writes.
-    QTest::newRow("result in the focused display") << "12 KP+ 3 Enter" << QStringList{} << false;
+    QTest::newRow("result in the focused display") << "12 KP+ 3 Enter" << QStringList{"Edit: 15"} << false;
     QTest::newRow("keypad Enter's result in the focused display") << "12 KP+ 3 KPEnter" << QStringList{"Edit: 15"} << false;
     QTest::newRow("result from another box") << "12 KP+ 3 Tab Enter" << QStringList{"Franc: Affichage de la calculatrice 15"} << false;
     QTest::newRow("second point") << "1.5 KP." << QStringList{"Edit: Une seule virgule suffit !"} << false;
-    QTest::newRow("division by zero") << "12 KP/ 0 Enter" << QStringList{} << false;
+    QTest::newRow("division by zero") << "12 KP/ 0 Enter" << QStringList{"Edit: Division par zéro"} << false;
     QTest::newRow("division by zero by the keypad's Enter") << "12 KP/ 0 KPEnter" << QStringList{"Edit: Division par zéro"} << false;
     QTest::newRow("division by zero from another box") << "12 KP/ 0 Tab Enter" << QStringList{"Franc: Affichage de la calculatrice Division par zéro"} << false;
     QTest::newRow("typing") << "12.5" << QStringList{} << false;
@@ -113,8 +106,7 @@ void TestResultsHeard::results_data()
     // clang-format on
 }
 
-// Typed one step at a time; the announcement stays until the focus leaves,
-// so each step's is read after it.
+// Typed one step at a time, as a user types.
 void TestResultsHeard::results()
 {
     QFETCH(QString, keys);
@@ -122,50 +114,38 @@ void TestResultsHeard::results()
     QFETCH(bool, fails);
 
     WindowFixture zelvar;
-    QStringList heard;
-    QString last;
+    Reader reader;
     for (const QString& step : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         TypeQtKeys(step);
         QCoreApplication::processEvents();
-        ReadAfterKey(heard, last);
     }
-    QVERIFY2(heard == said, qPrintable(QStringLiteral("heard: ") + heard.join(QStringLiteral(" | "))));
+    QVERIFY2(reader.Said() == said, qPrintable(QStringLiteral("heard: ") + reader.Said().join(QStringLiteral(" | "))));
     QCOMPARE(!Reported(zelvar).isEmpty(), fails);
 }
 
-// The focused box gets its own description back once the focus has left it,
-// after the new focus is told: a screen reader then no longer says it.
-void TestResultsHeard::descriptionComesBackAfterTheFocusLeft()
+// Said after a key, the result leaves the box as it was: its description,
+// which "where am I" reads while the focus stays, is the box's own.
+void TestResultsHeard::ownDescriptionAfterAResult()
 {
     WindowFixture zelvar;
     Reader reader;
-    TypeQtKeys("Tab 100 Right Tab");
+    TypeQtKeys("Tab 100 Right");
     QCoreApplication::processEvents();
-    const QString own = zelvar.Main().findChild<QWidget*>("Franc")->accessibleDescription();
-    QStringList told;
-    for (const Told& t : reader.Heard)
-        told << t.Object + " " + t.Event + (t.Said.isEmpty() ? QString() : " " + t.Said);
-    QCOMPARE(told,
-             (QStringList{"Franc focus", "Franc description Montant en euros 15.24", "Total focus",
-                          "Franc description " + own}));
-    QCOMPARE(QAccessible::queryAccessibleInterface(zelvar.Main().findChild<QWidget*>("Franc"))
-                 ->text(QAccessible::Description),
-             own);
+    auto* franc = zelvar.Main().findChild<QWidget*>("Franc");
+    QCOMPARE(QApplication::focusWidget(), franc);
+    QCOMPARE(reader.Said(), QStringList{"Franc: Montant en euros 15.24"});
+    QCOMPARE(QAccessible::queryAccessibleInterface(franc)->text(QAccessible::Description),
+             franc->accessibleDescription());
 }
 
-// A second key with the same result is heard again: the description is
-// emptied in between, as a screen reader says only a change.
+// A second key with the same result is heard again.
 void TestResultsHeard::sameResultTwice()
 {
     WindowFixture zelvar;
     Reader reader;
     TypeQtKeys("Tab 100 Right Right");
     QCoreApplication::processEvents();
-    QStringList descriptions;
-    for (const Told& t : reader.Heard)
-        if (t.Event == QLatin1String("description"))
-            descriptions << t.Said;
-    QCOMPARE(descriptions, (QStringList{"Montant en euros 15.24", "", "Montant en euros 15.24"}));
+    QCOMPARE(reader.Said(), (QStringList{"Franc: Montant en euros 15.24", "Franc: Montant en euros 15.24"}));
 }
 
 // The "0"s written when the main window becomes active, at the start and on
@@ -180,8 +160,7 @@ void TestResultsHeard::startAndReturnSayNothing()
     QVERIFY(WaitActive(zelvar.Main()));
     QCoreApplication::processEvents();
     QCOMPARE(zelvar.Main().findChild<TEdit*>("Edit")->text(), "0");
-    for (const Told& told : reader.Heard)
-        QVERIFY2(told.Event != QLatin1String("description"), qPrintable(told.Object + ": " + told.Said));
+    QCOMPARE(reader.Said(), QStringList{});
 }
 
 ZELVAR_TEST_MAIN(TestResultsHeard)

@@ -1,0 +1,69 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "speaker.h"
+
+#include <QAccessible>
+#include <QWidget>
+
+// Qt's announcement event came with Qt 6.8; Qt 6.4 has none.
+#define ZELVAR_QT_ANNOUNCES (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+
+#if !ZELVAR_QT_ANNOUNCES
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QVariantMap>
+#endif
+
+namespace speaker {
+
+std::function<void(QWidget&, const QString&)> OnSaid;
+
+#if ZELVAR_QT_ANNOUNCES
+
+void Say(QWidget& box, const QString& message)
+{
+    if (OnSaid)
+        OnSaid(box, message);
+    QAccessibleAnnouncementEvent said(&box, message);
+    QAccessible::updateAccessibility(&said);
+}
+
+#else
+
+namespace {
+
+// The name Qt's bridge gives its connection to the accessibility bus, and
+// the path of the objects it serves there.
+const QString BridgeConnection = QStringLiteral("a11y");
+const QString ObjectPathPrefix = QStringLiteral("/org/a11y/atspi/accessible/");
+
+} // namespace
+
+void Say(QWidget& box, const QString& message)
+{
+    if (OnSaid)
+        OnSaid(box, message);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    const QDBusConnection bridge(BridgeConnection);
+    if (!accessible || !QAccessible::isActive() || !bridge.isConnected())
+        return;
+    // The message as the box's new description, as AT-SPI defines the
+    // change (the description itself is never changed)...
+    QDBusMessage said = QDBusMessage::createSignal(ObjectPathPrefix + QString::number(QAccessible::uniqueId(accessible)),
+                                                   QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                   QStringLiteral("PropertyChange"));
+    said << QStringLiteral("accessible-description") << 0 << 0 << QVariant::fromValue(QDBusVariant(message))
+         << QVariantMap();
+    bridge.send(said);
+    // ...then at once Qt's own word of a change, which carries no text: a
+    // screen reader says nothing of it and forgets the message it took for
+    // the description, which it reads anew when asked.
+    QAccessibleEvent back(&box, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&back);
+}
+
+#endif
+
+} // namespace speaker

@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// How a message reaches a screen reader while the focus is in a box: as an
+// announcement where Qt has one (Qt 6.8 and later, which AT-SPI carries as
+// object:announcement); before that, as a change of the box's description,
+// which Orca says when it is the focused object's, sent on the AT-SPI
+// bridge's own connection since Qt 6.4's bridge sends no words with it.
+// Either way the box's own description stays what a screen reader reads
+// of it afterwards ("where am I").
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace speaker {
+
+void Say(QWidget& box, const QString& message);
+
+// Sees each message as it is said, with the box that says it; tests set it
+// to follow what a screen reader is told where no screen reader listens.
+extern std::function<void(QWidget& box, const QString& message)> OnSaid;
+
+} // namespace speaker

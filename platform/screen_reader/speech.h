@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What the program says to a screen reader, and when: the one place where
+// that is decided. The application owns a TSpeech; the controls and the
+// keyboard only report to it (a box's text written, a key handled), through
+// the functions below, which reach the program's speech wherever it is.
+//
+// A result is the text the program writes into a box while it handles a
+// key. It is said right after that key, the box's name first when the focus
+// is elsewhere ("Montant en euros 15.24"), every Enter alike. Only the last
+// text each box received is said, and an emptied box says nothing: a key
+// that clears or writes nothing adds nothing to what is heard. A message
+// shown while the program pauses is heard while it shows; a failure's
+// report is heard instead of what the failing handler wrote; the reset of
+// the boxes when a window becomes active is no result.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+class TSpeech {
+public:
+    // Becomes the program's speech, until it is destroyed.
+    TSpeech();
+    ~TSpeech();
+    TSpeech(const TSpeech&) = delete;
+    TSpeech& operator=(const TSpeech&) = delete;
+
+    // The program's moments.
+    void Paused(); // the handler shows its pending messages: say the results now
+    void Failed(); // the failure report is what is heard
+
+private:
+    friend class SpeechReports;
+
+    void KeyBegun();
+    void KeyEnded();
+    void Written(QWidget& box, const QString& text);
+    void SayPending();
+
+    int KeysOpen = 0;
+    int Quiet = 0;
+    // Each box once, in the order first written, with its last text.
+    std::vector<std::pair<QPointer<QWidget>, QString>> Boxes;
+};
+
+namespace speech {
+
+// Open while a key is handled at its press, the box's own handling of it
+// included: the texts written meanwhile are that key's results, said as
+// the outermost scope closes (a key handled while a handler shows its
+// pending messages nests in it).
+class KeyHandling {
+public:
+    KeyHandling();
+    ~KeyHandling();
+    KeyHandling(const KeyHandling&) = delete;
+    KeyHandling& operator=(const KeyHandling&) = delete;
+};
+
+// Writes made while it lives are no key's result.
+class NotAResult {
+public:
+    NotAResult();
+    ~NotAResult();
+    NotAResult(const NotAResult&) = delete;
+    NotAResult& operator=(const NotAResult&) = delete;
+};
+
+// A box's text as the program wrote it.
+void Written(QWidget& box, const QString& text);
+
+} // namespace speech
