@@ -49,19 +49,15 @@ void Say(QWidget& box, const QString& message)
     const QDBusConnection bridge(BridgeConnection);
     if (!accessible || !QAccessible::isActive() || !bridge.isConnected())
         return;
-    // The message as the box's new description, as AT-SPI defines the
-    // change (the description itself is never changed)...
-    QDBusMessage said = QDBusMessage::createSignal(ObjectPathPrefix + QString::number(QAccessible::uniqueId(accessible)),
-                                                   QStringLiteral("org.a11y.atspi.Event.Object"),
-                                                   QStringLiteral("PropertyChange"));
+    // The message rides on the change as the new description, which Orca
+    // says and does not keep: the box's description itself never changes,
+    // and "where am I" reads it from the box.
+    QDBusMessage said =
+        QDBusMessage::createSignal(ObjectPathPrefix + QString::number(QAccessible::uniqueId(accessible)),
+                                   QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
     said << QStringLiteral("accessible-description") << 0 << 0 << QVariant::fromValue(QDBusVariant(message))
          << QVariantMap();
     bridge.send(said);
-    // ...then at once Qt's own word of a change, which carries no text: a
-    // screen reader says nothing of it and forgets the message it took for
-    // the description, which it reads anew when asked.
-    QAccessibleEvent back(&box, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&back);
 }
 
 #endif

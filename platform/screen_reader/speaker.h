@@ -6,8 +6,8 @@
 // object:announcement); before that, as a change of the box's description,
 // which Orca says when it is the focused object's, sent on the AT-SPI
 // bridge's own connection since Qt 6.4's bridge sends no words with it.
-// Either way the box's own description stays what a screen reader reads
-// of it afterwards ("where am I").
+// Either way the box's description itself is never changed: a screen
+// reader reads the box's own afterwards ("where am I").
 #pragma once
 
 #include <QString>

@@ -41,8 +41,6 @@ constexpr qsizetype RecentLines = 40;
 // The event Orca registers for as it starts to follow the programs: the
 // activation of a window ("Window:Activate:" in the registry's spelling).
 constexpr char WindowActivated[] = "window:activate";
-// How long a question to a bus may take on a busy machine.
-constexpr int BusAnswerMs = 5000;
 
 qint64 Now()
 {
@@ -70,7 +68,11 @@ bool ScreenReader::Start(Layout layout)
         Why = QStringLiteral("no temporary folder");
         return false;
     }
-    return StartBus() && StartOrca(layout);
+    if (!Bus.Start()) {
+        Why = Bus.Failure();
+        return false;
+    }
+    return StartOrca(layout);
 }
 
 int ScreenReader::Release()
@@ -87,32 +89,9 @@ int ScreenReader::Release()
     return release;
 }
 
-bool ScreenReader::StartBus()
-{
-    Bus.setProcessChannelMode(QProcess::SeparateChannels);
-    Bus.start(QStringLiteral("dbus-daemon"),
-              {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-               QStringLiteral("--print-address=1")});
-    if (!Bus.waitForStarted(10000)) {
-        Why = QStringLiteral("dbus-daemon did not start: ") + Bus.errorString();
-        return false;
-    }
-    const bool answered = QTest::qWaitFor([&] { return Bus.canReadLine() || Bus.state() != QProcess::Running; }, 10000);
-    BusAddress = QString::fromUtf8(Bus.readLine()).trimmed();
-    if (!answered || BusAddress.isEmpty()) {
-        Why = QStringLiteral("dbus-daemon gave no address: ") + QString::fromLocal8Bit(Bus.readAllStandardError());
-        return false;
-    }
-    return true;
-}
-
 QProcessEnvironment ScreenReader::ProgramEnvironment() const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), BusAddress);
-    for (const char* name : {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY", "NO_AT_BRIDGE"})
-        environment.remove(QString::fromLatin1(name));
-    return environment;
+    return Bus.ProgramEnvironment();
 }
 
 bool ScreenReader::StartOrca(Layout layout)
@@ -262,22 +241,7 @@ bool ScreenReader::Listens()
 {
     if (Listening)
         return true;
-    const QString sessionName = QStringLiteral("zelvar-session-") + Home.path();
-    QDBusConnection session = QDBusConnection::connectToBus(BusAddress, sessionName);
-    const QDBusMessage address =
-        session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                    QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
-                     QDBus::Block, BusAnswerMs);
-    if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty())
-        return false;
-    const QString accessibilityName = QStringLiteral("zelvar-a11y-") + Home.path();
-    QDBusConnection accessibility =
-        QDBusConnection::connectToBus(address.arguments().constFirst().toString(), accessibilityName);
-    const QDBusMessage events =
-        accessibility.call(QDBusMessage::createMethodCall(
-                               QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
-                               QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("GetRegisteredEvents")),
-                           QDBus::Block, BusAnswerMs);
+    const QDBusMessage events = Bus.AskRegistry(QStringLiteral("GetRegisteredEvents"));
     if (events.type() != QDBusMessage::ReplyMessage || events.arguments().isEmpty())
         return false;
     // An array of structures: the listener's bus name, the event's name,
@@ -321,14 +285,5 @@ void ScreenReader::Stop()
     if (Terminal >= 0) {
         close(Terminal);
         Terminal = -1;
-    }
-    for (const char* prefix : {"zelvar-session-", "zelvar-a11y-"})
-        QDBusConnection::disconnectFromBus(QString::fromLatin1(prefix) + Home.path());
-    // The AT-SPI bus launcher, its bus and its registry end with this bus.
-    if (Bus.state() != QProcess::NotRunning) {
-        Bus.terminate();
-        if (!Bus.waitForFinished(5000))
-            Bus.kill();
-        Bus.waitForFinished();
     }
 }

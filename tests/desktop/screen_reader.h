@@ -10,7 +10,6 @@
 // stopped by the PID it was started with.
 #pragma once
 
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QSocketNotifier>
 #include <QString>
@@ -20,6 +19,8 @@
 #include <sys/types.h>
 
 #include <memory>
+
+#include "accessibility_bus.h"
 
 class ScreenReader {
 public:
@@ -60,7 +61,6 @@ public:
     QString Tail() const { return Recent.join(u'\n'); }
 
 private:
-    bool StartBus();
     bool StartOrca(Layout layout);
     bool Listens();
     void Read();
@@ -69,8 +69,7 @@ private:
     void Stop();
 
     QTemporaryDir Home;
-    QProcess Bus;
-    QString BusAddress;
+    AccessibilityBus Bus;
     pid_t Orca = -1;
     int Terminal = -1;
     std::unique_ptr<QSocketNotifier> Reader;

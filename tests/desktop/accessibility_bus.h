@@ -1,0 +1,46 @@
+// SPDX-FileCopyrightText: The Zelvar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// A session bus of the test's own, where the AT-SPI bus launcher starts on
+// demand as on a desktop, with the accessibility bus it hands out and the
+// registry on it. The programs started with ProgramEnvironment() talk to
+// them; everything ends with the session bus, stopped by its PID.
+#pragma once
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+class AccessibilityBus {
+public:
+    // How long a question to a bus may take on a busy machine.
+    static constexpr int AnswerMs = 5000;
+
+    AccessibilityBus();
+    ~AccessibilityBus();
+    AccessibilityBus(const AccessibilityBus&) = delete;
+    AccessibilityBus& operator=(const AccessibilityBus&) = delete;
+
+    // Starts the session bus. False, with Failure() saying why, when it
+    // could not.
+    bool Start();
+    QString Failure() const { return Why; }
+    QString Address() const { return SessionAddress; }
+
+    // The environment for a program read through this bus: the session
+    // bus, and nothing that forces or forbids Qt's accessibility.
+    QProcessEnvironment ProgramEnvironment() const;
+
+    // The test's connection to the accessibility bus, the launcher started
+    // first if need be; not connected while the launcher does not answer.
+    QDBusConnection Accessibility();
+    // Calls a method of the AT-SPI registry; an error message on failure.
+    QDBusMessage AskRegistry(const QString& method, const QVariantList& arguments = {});
+
+private:
+    QProcess Bus;
+    QString SessionAddress;
+    QString Name; // of this bus's connections, unique to it
+    QString Why;
+};
