@@ -59,31 +59,35 @@ void RequestActivation(QWidget& window);
 // Guarded by: tst_window_manager failureReport, tst_lifecycle
 // failureReportBox.
 
-// The screen reader's side. What the program writes while a key is handled
-// is said through a change of the focused box's accessible description
-// (announcements.cpp, TEdit::Announce); tst_results_heard follows what the
-// program tells, through a hook that sees each change before it is sent,
-// so only tst_screen_reader, with Orca itself, catches a change below.
+// The screen reader's side. What the program says (speech.cpp) reaches a
+// screen reader through speaker.cpp: Qt's documented announcement event
+// on Qt 6.8 and later, a description change of our own making on Qt 6.4.
+// tst_results_heard follows what the program decides to say,
+// tst_speech_bus what goes out on the accessibility bus (no screen reader
+// there), tst_screen_reader what Orca says of it.
 //
-// The bridge's own connection (description_change.cpp). Qt's AT-SPI bridge
-// talks on a D-Bus connection it names "a11y", and serves each object at
-// /org/a11y/atspi/accessible/ followed by QAccessible::uniqueId; Qt 6.4's
-// bridge sends a DescriptionChanged event with the object where the new
-// description belongs, so the change goes out on that connection, to that
-// path, built by us, as AT-SPI defines it (PropertyChange,
-// "accessible-description").
-// Guarded by: tst_screen_reader speaks, the rows that hear a result
-// ("typical use: 100 F paid with 200 F", "Left with the focus in Euro",
-// "keypad: Enter's result", "keypad: a second point").
+// The bridge's own connection (speaker.cpp, Qt 6.4 only). Qt's AT-SPI
+// bridge talks on a D-Bus connection it names "a11y", and serves each
+// object at /org/a11y/atspi/accessible/ followed by QAccessible::uniqueId;
+// Qt 6.4's bridge sends a DescriptionChanged event with the object where
+// the new description belongs, so the message goes out on that connection,
+// to that path, built by us, as AT-SPI defines the change (PropertyChange,
+// "accessible-description"), while the box's description stays its own.
+// Guarded by: tst_speech_bus sent (every row); tst_screen_reader speaks,
+// the rows that hear a result ("typical use: 100 F paid with 200 F",
+// "Left with the focus in Euro", "keypad: Enter's result", "keypad, then
+// the main Enter", "keypad: a second point").
 //
-// Orca and the description. Orca says a change of the focused object's
-// description; not an empty one, nor the same words twice in a row (the
-// box empties its description first), nor one of an object that has lost
-// the focus (the box's own description comes back only then).
-// Guarded by: tst_screen_reader speaks (the rows above; "a key that writes
-// nothing"; the final Tab of "typical use: 100 F paid with 200 F"),
-// tst_results_heard sameResultTwice and
-// descriptionComesBackAfterTheFocusLeft.
+// Orca and the change (Qt 6.4, Orca 43). Orca says the words a change of
+// the focused object's description carries, and not an empty one, every
+// time, the same words twice included; what it reads of the box afterwards
+// ("where am I") it asks of the box, not of the change.
+// Guarded by: tst_screen_reader speaks (the rows above; "the same result
+// twice", "where am I after a result", "a key that writes nothing").
+//
+// Orca and the announcement (Qt 6.8, Orca 48). Orca says the words of an
+// announcement from the program in the focus, every time.
+// Guarded by: tst_screen_reader speaks on Orca 48, the same rows.
 //
 // The box's interface replaced (edit_accessible.cpp). A screen reader
 // that is on makes Qt build a QLineEdit's own interface while the line
@@ -94,19 +98,6 @@ void RequestActivation(QWidget& window);
 // Guarded by: tst_box_reading (every test reads through our interface),
 // tst_screen_reader speaks ("start: the window and the first box" hears
 // "0", "Tab into Euro holding 15.24" its last character).
-//
-// Orca's own Enter (announcements.h, KeyHandling; keyboard_model.cpp).
-// Orca 43 takes text that the main block's Enter (the key it hears as
-// "Return") writes into the focused box for text completed by that key,
-// and says it itself; not the keypad's Enter's. The program leaves that one
-// result unsaid, or it would be heard twice.
-// Guarded by: tst_results_heard results ("result in the focused display",
-// "keypad Enter's result in the focused display"), which sees only what the
-// program tells; tst_screen_reader speaks ("keypad: Enter's result") hears
-// the keypad's side. No row of tst_screen_reader hears the main Enter's
-// result yet: one (12 + 3, then Return, in the laptop layout) heard Orca 43
-// say "return" and not "15", so this reliance does not hold as written and
-// waits for the speech to be settled.
 //
 // Orca 48's dead objects (tests/desktop/tst_screen_reader.cpp, Reader).
 // Orca 48 remembers the objects it found dead by a hash, for up to a
