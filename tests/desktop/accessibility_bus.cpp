@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QUuid>
 
-AccessibilityBus::AccessibilityBus() : Name(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+AccessibilityBus::AccessibilityBus() : Name(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
 
 AccessibilityBus::~AccessibilityBus()
 {
@@ -68,9 +70,9 @@ QDBusConnection AccessibilityBus::Accessibility()
 
 QDBusMessage AccessibilityBus::AskRegistry(const QString& method, const QVariantList& arguments)
 {
-    QDBusMessage question =
-        QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
-                                       QStringLiteral("org.a11y.atspi.Registry"), method);
+    QDBusMessage question = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"),
+                                                           QStringLiteral("/org/a11y/atspi/registry"),
+                                                           QStringLiteral("org.a11y.atspi.Registry"), method);
     question.setArguments(arguments);
     const QDBusConnection accessibility = Accessibility();
     if (!accessibility.isConnected())

@@ -69,13 +69,13 @@ public slots:
                 ++Focused;
             return;
         }
-        // The words, when the signal carries text.
+        // The property changed, if any (an announcement names none), then
+        // the words the signal carries.
         const QVariant data = arguments.value(3).value<QDBusVariant>().variant();
         QString said = message.member() + u' ';
-        if (message.member() == QLatin1String("Announcement"))
-            said += kind;
-        else
-            said += kind + u' ' + (data.metaType() == QMetaType::fromType<QString>() ? data.toString() : "(no words)");
+        if (!kind.isEmpty())
+            said += kind + u' ';
+        said += data.metaType() == QMetaType::fromType<QString>() ? data.toString() : QStringLiteral("(no words)");
         All.push_back({said, message.service(), message.path()});
     }
 };
@@ -108,9 +108,9 @@ void TestSpeechBus::initTestCase()
     // connects with nothing forced; then it registers for its events.
     QDBusConnection session = QDBusConnection::connectToBus(Bus.Address(), QStringLiteral("speech-bus-session"));
     for (const char* property : {"IsEnabled", "ScreenReaderEnabled"}) {
-        QDBusMessage set = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Set"));
+        QDBusMessage set =
+            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                           QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
         set << QStringLiteral("org.a11y.Status") << QString::fromLatin1(property)
             << QVariant::fromValue(QDBusVariant(true));
         const QDBusMessage answer = session.call(set, QDBus::Block, AccessibilityBus::AnswerMs);
@@ -135,10 +135,12 @@ void TestSpeechBus::sent_data()
     // reader reads of it afterwards.
     QTest::addColumn<QString>("description");
 
-    const QString franc = QStringLiteral("Prix en francs. Flèche droite : le convertit en euros ; flèche gauche : "
-                                         "reçoit la conversion du montant en euros.");
-    const QString display = QStringLiteral("Nombre tapé ou résultat. Chiffres et point pour taper un nombre ; + - * / "
-                                           "du pavé numérique pour une opération ; Entrée pour le résultat.");
+    const QString franc = QStringLiteral(
+        "Prix en francs. Flèche droite : le convertit en euros ; flèche gauche : "
+        "reçoit la conversion du montant en euros.");
+    const QString display = QStringLiteral(
+        "Nombre tapé ou résultat. Chiffres et point pour taper un nombre ; + - * / "
+        "du pavé numérique pour une opération ; Entrée pour le résultat.");
     // clang-format off
     QTest::newRow("a result in another box") << "Tab 1 0 0 Right" << QStringList{"Montant en euros 15.24"} << franc;
     QTest::newRow("the main Enter's result") << "1 2 KP_Add 3 Return" << QStringList{"15"} << display;
@@ -176,8 +178,8 @@ void TestSpeechBus::sent()
 
     // What a screen reader reads of the box afterwards, asked of the program.
     const Signals::Sent& last = Received.All.back();
-    QDBusMessage get = QDBusMessage::createMethodCall(last.Sender, last.Path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        last.Sender, last.Path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << QStringLiteral("org.a11y.atspi.Accessible") << QStringLiteral("Description");
     const QDBusMessage answer = Bus.Accessibility().call(get, QDBus::Block, AccessibilityBus::AnswerMs);
     QVERIFY2(answer.type() == QDBusMessage::ReplyMessage, qPrintable(answer.errorMessage()));
