@@ -93,8 +93,8 @@ void RequestActivation(QWidget& window);
 // that is on makes Qt build a QLineEdit's own interface while the line
 // edit part of a TEdit is built, and Qt keeps it for the object;
 // QAccessible::deleteAccessibleInterface drops it, and the next query asks
-// the factories again, with the class name "QLineEdit" (TEdit has no
-// meta-object of its own).
+// the factories again, ours among them, which takes any line edit that is
+// one of our boxes whatever class name Qt gives.
 // Guarded by: tst_box_reading (every test reads through our interface),
 // tst_screen_reader speaks ("start: the window and the first box" hears
 // "0", "Tab into Euro holding 15.24" its last character).
