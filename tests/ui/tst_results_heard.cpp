@@ -18,46 +18,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Told {
-    QString Object;
-    QString Event;
-    QString Said;
-};
-
-// Everything told while it lives, in order: focus moves and messages said,
-// with the box that says them.
+// The messages said while it lives, in order, each as "box: words", the box
+// being the one that says them.
 class Reader {
 public:
     Reader()
     {
         speaker::OnSaid = [this](QWidget& box, const QString& message) {
-            Heard.push_back({box.objectName(), QStringLiteral("said"), message});
+            Heard << box.objectName() + QStringLiteral(": ") + message;
         };
-        Focus = QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
-            if (now)
-                Heard.push_back({now->objectName(), QStringLiteral("focus"), QString()});
-        });
     }
-    ~Reader()
-    {
-        speaker::OnSaid = nullptr;
-        QObject::disconnect(Focus);
-    }
+    ~Reader() { speaker::OnSaid = nullptr; }
 
-    // The messages said, each as "box: words".
-    QStringList Said() const
-    {
-        QStringList said;
-        for (const Told& told : Heard)
-            if (told.Event == QLatin1String("said"))
-                said << told.Object + QStringLiteral(": ") + told.Said;
-        return said;
-    }
-
-    std::vector<Told> Heard;
+    QStringList Said() const { return Heard; }
 
 private:
-    QMetaObject::Connection Focus;
+    QStringList Heard;
 };
 
 } // namespace
