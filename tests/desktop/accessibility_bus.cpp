@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include "x_desktop.h"
+
 AccessibilityBus::AccessibilityBus() : Name(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
@@ -58,6 +60,14 @@ QDBusConnection AccessibilityBus::Accessibility()
     QDBusConnection accessibility(accessibilityName);
     if (accessibility.isConnected())
         return accessibility;
+    // A desktop that runs its own AT-SPI bus names it on the X server's
+    // root window (Plasma 6's Wayland session does, for Xwayland), and the
+    // programs and screen readers there take that one before asking the
+    // session bus.
+    const QString named = xdesktop::Available() ? xdesktop::StringsProperty(xdesktop::Root(), "AT_SPI_BUS").value(0)
+                                                : QString();
+    if (!named.isEmpty())
+        return QDBusConnection::connectToBus(named, accessibilityName);
     QDBusConnection session = QDBusConnection::connectToBus(SessionAddress, QStringLiteral("zelvar-session-") + Name);
     const QDBusMessage address =
         session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),

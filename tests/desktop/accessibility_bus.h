@@ -32,8 +32,9 @@ public:
     // bus, and nothing that forces or forbids Qt's accessibility.
     QProcessEnvironment ProgramEnvironment() const;
 
-    // The test's connection to the accessibility bus, the launcher started
-    // first if need be; not connected while the launcher does not answer.
+    // The test's connection to the accessibility bus the programs use: the
+    // one the X server names, else the launcher's, started first if need
+    // be; not connected while the launcher does not answer.
     QDBusConnection Accessibility();
     // Calls a method of the AT-SPI registry; an error message on failure.
     QDBusMessage AskRegistry(const QString& method, const QVariantList& arguments = {});
