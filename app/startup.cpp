@@ -13,6 +13,8 @@
 #include "extended.h"
 #include "failure_report.h"
 
+TApplication* Application = nullptr;
+
 namespace zelvar {
 
 namespace {
@@ -58,6 +60,7 @@ bool StartApplication(TApplication& application, const WindowMaker& makeWindows)
     // entry's name and icon for the program's button.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zelvar.Zelvar"));
     QCoreApplication::setApplicationName(QStringLiteral("zelvar"));
+    Application = &application;
     try {
         application.Initialize();
         application.Title = "Zelvar";

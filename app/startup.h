@@ -32,7 +32,8 @@ void PrepareProcess();
 void CreateWindows(TApplication& application);
 
 // With the QApplication made: the names that tie the windows to the menu
-// entry, the application object initialised and titled "Zelvar", then the
+// entry, the application object made the program's (Application, which the
+// windows' handlers use), initialised and titled "Zelvar", then the
 // windows. A window that cannot be built is shown in the start-up failure
 // box (given to application.OnException instead when that is set) and
 // gives false: the program then ends with StartFailed.

@@ -14,15 +14,12 @@
 #include <ranges>
 
 #include "edit.h"
-#include "event_boundary.h"
 #include "failure_report.h"
 #include "form.h"
 #include "images.h"
 #include "keyboard_model.h"
 #include "qt_internals.h"
 #include "x11_window.h"
-
-TApplication* Application = nullptr;
 
 namespace {
 
@@ -37,11 +34,10 @@ restore_rule::TFormId Id(const QWidget* window)
 
 } // namespace
 
-TApplication::TApplication() : Keyboard(std::make_unique<KeyboardModel>())
+TApplication::TApplication()
+    : Boundary([this](const std::exception& failure) { HandleException(failure); }),
+      Keyboard(std::make_unique<KeyboardModel>(Boundary, Speech))
 {
-    Application = this;
-    TForm::SetOwner(this);
-    event_boundary::SetFailureHandler([this](const std::exception& failure) { HandleException(failure); });
     // The user's first key or click ends restoring; installed after the
     // keyboard model's filter, this one sees each event first.
     qApp->installEventFilter(this);
@@ -57,10 +53,6 @@ TApplication::~TApplication()
     qApp->removeNativeEventFilter(this);
     qApp->removeEventFilter(this);
     DestroyForms();
-    event_boundary::SetFailureHandler(nullptr);
-    TForm::SetOwner(nullptr);
-    if (Application == this)
-        Application = nullptr;
 }
 
 void TApplication::Initialize()
@@ -76,6 +68,9 @@ void TApplication::Adopt(TForm* form)
     Forms.push_back(form);
     if (!MainForm)
         MainForm = form;
+    form->Adopt(*this, Boundary);
+    for (TEdit* box : form->findChildren<TEdit*>())
+        connect(box, &TEdit::Written, this, [this, box](const QString& text) { Speech.Written(*box, text); });
 }
 
 void TApplication::DestroyForms()
@@ -129,11 +124,6 @@ void TApplication::ProcessMessages()
     Keyboard->DeliverCharacters();
 }
 
-bool TApplication::Guard(const std::function<void()>& handler)
-{
-    return event_boundary::Guard(handler);
-}
-
 void TApplication::HandleException(const std::exception& failure)
 {
     Speech.Failed();
@@ -163,8 +153,8 @@ void TApplication::FormActivated(TForm* form)
         return;
     if (form->OnActivate) {
         // The reset of the boxes is no result of a key.
-        speech::NotAResult reset;
-        Guard([form] { form->OnActivate(form); });
+        const TSpeech::NotAResult reset(Speech);
+        Boundary.Run([form] { form->OnActivate(form); });
     }
     // The focused box is entered afresh: its text is selected, so that
     // typing replaces the "0" the activation may just have written.

@@ -4,8 +4,10 @@
 // TApplication: the program's one application object. It holds the title and
 // the main window (the first form created), runs the message loop, takes the
 // quit request in queue order, handles the pending messages on demand, and
-// is the one boundary where failures raised in event handlers are caught and
-// reported.
+// reports the failures that the event boundary it makes catches. It makes
+// what the rooms below need and hands it to them: the keyboard model gets
+// the boundary and the speech, each form it adopts gets its owner and the
+// boundary, each box's Written signal reaches the speech.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "event_boundary.h"
 #include "form.h"
 #include "restore_rule.h"
 #include "speech.h"
@@ -60,10 +63,6 @@ public:
 
     // Delivers every message already waiting, with its handlers; never waits.
     void ProcessMessages();
-
-    // Runs an event handler; a failure it raises goes to the failure report.
-    // Returns false when the handler failed.
-    bool Guard(const std::function<void()>& handler);
 
     // Takes the failures in place of the failure report when set: tests
     // record them instead of showing the box.
@@ -110,10 +109,16 @@ private:
     // The machine's clock and, while restoring, its ticks.
     QElapsedTimer Clock;
     QTimer RestoreWatch;
-    std::unique_ptr<KeyboardModel> Keyboard;
     // What the program says to a screen reader, and when.
     TSpeech Speech;
+    // Where every handler runs; its failures come to HandleException.
+    TEventBoundary Boundary;
+    std::unique_ptr<KeyboardModel> Keyboard;
     QEventLoop* Loop = nullptr;
 };
 
+// The program's application object, for the windows' own handlers
+// (calculator/), as the classic Forms unit offers it. The start-up (app/)
+// defines and sets it; the rooms of platform/ never use it, being handed
+// what they need instead.
 extern TApplication* Application;

@@ -13,8 +13,10 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
     setAutoDefault(false);
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QPushButton::clicked, this, [this] {
-        if (OnClick)
-            event_boundary::Guard([this] { OnClick(this); });
+        if (!OnClick)
+            return;
+        const TEventBoundary unadopted;
+        (Boundary ? *Boundary : unadopted).Run([this] { OnClick(this); });
     });
 }
 

@@ -11,6 +11,8 @@
 
 #include "win_control.h"
 
+class TEventBoundary;
+
 class TBitBtn : public QPushButton, public TWinControl {
     // A meta-object of its own, so that findChild and qobject_cast tell it
     // from any other QPushButton.
@@ -21,6 +23,10 @@ public:
 
     TNotifyEvent OnClick;
     bool Cancel = false;
+    // Where OnClick runs, handed in by the form when the application object
+    // adopts it. A button of a form no one adopted has none: a failure of
+    // its click then ends the program.
+    const TEventBoundary* Boundary = nullptr;
 
     void SetCaption(const std::string& caption);
     // The letter after "&" in the caption, upper-cased; 0 when none.

@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "edit_accessible.h"
-#include "speech.h"
 #include "text_editing.h"
 #include "virtual_keys.h"
 
@@ -29,12 +28,13 @@ std::string TEdit::Text() const
 }
 
 // Written by the program, a text shows from its start, the caret before
-// its first character and nothing selected; the speech hears of it.
+// its first character and nothing selected; whoever listens hears of it.
 void TEdit::SetText(const std::string& text)
 {
-    setText(QString::fromStdString(text));
+    const QString written = QString::fromStdString(text);
+    setText(written);
     setCursorPosition(0);
-    speech::Written(*this, QString::fromStdString(text));
+    emit Written(written);
 }
 
 QRect TEdit::CharacterRect(int index) const

@@ -3,7 +3,9 @@
 
 // TEdit: a single-line text box. Its text is read and written whole; its
 // key events follow the keyboard model (key-down, character, key-up). A
-// screen reader reads it through an interface of our own (edit_accessible.h).
+// screen reader reads it through an interface of our own (edit_accessible.h),
+// and hears what the program writes into it through the speech, which the
+// application object connects to Written.
 #pragma once
 
 #include <QLineEdit>
@@ -31,4 +33,8 @@ public:
     void DefaultKeyUp(Word) override {}
 
     QRect CharacterRect(int index) const override;
+
+signals:
+    // A text the program wrote (SetText), as the box shows it.
+    void Written(const QString& text);
 };

@@ -7,28 +7,11 @@
 #include <stdexcept>
 #include <utility>
 
-namespace event_boundary {
-
-namespace {
-
-TFailureHandler& Handler()
+TEventBoundary::TEventBoundary(TFailureHandler failed) : Failed(std::move(failed))
 {
-    static TFailureHandler handler;
-    return handler;
 }
 
-void HandOn(const std::exception& failure)
-{
-    if (!Handler()) {
-        std::fprintf(stderr, "zelvar: %s\n", failure.what());
-        std::terminate();
-    }
-    Handler()(failure);
-}
-
-} // namespace
-
-bool Guard(const std::function<void()>& handler)
+bool TEventBoundary::Run(const std::function<void()>& handler) const
 {
     try {
         handler();
@@ -41,9 +24,11 @@ bool Guard(const std::function<void()>& handler)
     return false;
 }
 
-void SetFailureHandler(TFailureHandler handler)
+void TEventBoundary::HandOn(const std::exception& failure) const
 {
-    Handler() = std::move(handler);
+    if (!Failed) {
+        std::fprintf(stderr, "zelvar: %s\n", failure.what());
+        std::terminate();
+    }
+    Failed(failure);
 }
-
-} // namespace event_boundary

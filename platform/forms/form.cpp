@@ -23,11 +23,11 @@ TForm::TForm() : QWidget(nullptr, Qt::Window)
 {
 }
 
-TFormOwner* TForm::Owner = nullptr;
-
-void TForm::SetOwner(TFormOwner* owner)
+void TForm::Adopt(TFormOwner& owner, const TEventBoundary& boundary)
 {
-    Owner = owner;
+    Owner = &owner;
+    for (TBitBtn* button : findChildren<TBitBtn*>())
+        button->Boundary = &boundary;
 }
 
 void TForm::SetDesignedBounds(int left, int top, int width, int height)
@@ -267,7 +267,7 @@ bool TForm::Accelerator(TChar ch)
 
 bool TForm::event(QEvent* event)
 {
-    // With no application object there is no one to report it to.
+    // A form no one adopted has no one to report it to.
     if (event->type() == QEvent::WindowActivate && Owner)
         Owner->FormActivated(this);
     return QWidget::event(event);

@@ -15,15 +15,16 @@
 #include "win_control.h"
 
 class TBitBtn;
+class TEventBoundary;
 class QWindow;
 
 enum class TPosition { poDesigned, poDesktopCenter };
 
 class TForm;
 
-// Whoever runs the program's forms (the application object): a form tells
-// it of its activation, of the main window minimised or restored, and of
-// the main window closed.
+// Whoever runs the program's forms (the application object), handed to
+// each form it adopts: a form tells it of its activation, of the main
+// window minimised or restored, and of the main window closed.
 class TFormOwner {
 public:
     virtual TForm* MainWindow() const = 0;
@@ -40,9 +41,10 @@ class TForm : public QWidget, public TAcceleratorOwner {
 public:
     TForm();
 
-    // The owner every form reports to; none before the application object
-    // exists or after it is gone, when a form reports nothing.
-    static void SetOwner(TFormOwner* owner);
+    // Taken in by the application object: the owner the form reports to,
+    // and the boundary its buttons' clicks run through. A form never
+    // adopted (a test's) reports to no one.
+    void Adopt(TFormOwner& owner, const TEventBoundary& boundary);
 
     TNotifyEvent OnActivate;
     TPosition Position = TPosition::poDesigned;
@@ -72,6 +74,12 @@ public:
     // True for the application's main window.
     bool IsMainForm() const;
 
+    // For the owner, which takes the forms off the screen with the main
+    // window and brings them back: on screen, activated or not; off the
+    // screen, its place noted.
+    void Map(bool activate);
+    void Withdraw();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,10 +88,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The application object takes the forms off the screen with the main
-    // window and brings them back.
-    friend class TApplication;
-
     // The client size for designed outer sizes, by the classic frame: a
     // 4-pixel sizeable border on every side and a 19-pixel caption.
     static constexpr int FrameBorder = 4;
@@ -92,13 +96,11 @@ private:
     void SelectNext(TWinControl* current, bool forward);
     TBitBtn* CancelButton() const;
     void ReturnToMainForm();
-    void Map(bool activate);
     void WatchWindow();
     void Place();
     void LearnFrame();
-    void Withdraw();
 
-    static TFormOwner* Owner;
+    TFormOwner* Owner = nullptr;
 
     // Where the window's client area was when it was last hidden, empty
     // until then: a window never hidden is at its first showing. Qt knows

@@ -33,7 +33,7 @@ quint64 PhysicalKey(const QKeyEvent& event)
 
 } // namespace
 
-KeyboardModel::KeyboardModel()
+KeyboardModel::KeyboardModel(const TEventBoundary& boundary, TSpeech& speech) : Boundary(boundary), Speech(speech)
 {
     qApp->installEventFilter(this);
 }
@@ -93,8 +93,8 @@ bool KeyboardModel::KeyDown(QWidget* widget, QKeyEvent& event)
     Word key = code;
     // What the handler writes is said once the box has moved its caret too,
     // so that the caret's echo does not cut the result short.
-    speech::KeyHandling results;
-    const bool handled = !control->OnKeyDown || event_boundary::Guard([&] { control->OnKeyDown(widget, key, shift); });
+    const TSpeech::KeyHandling results(Speech);
+    const bool handled = !control->OnKeyDown || Boundary.Run([&] { control->OnKeyDown(widget, key, shift); });
     if (handled && key != 0)
         control->DefaultKeyDown(event);
     return true;
@@ -117,7 +117,7 @@ bool KeyboardModel::KeyUp(QWidget* widget, QKeyEvent& event)
         return true;
     Word key = VirtualKey(event);
     const TShiftState shift = ShiftStateOf(event);
-    const bool handled = !control->OnKeyUp || event_boundary::Guard([&] { control->OnKeyUp(widget, key, shift); });
+    const bool handled = !control->OnKeyUp || Boundary.Run([&] { control->OnKeyUp(widget, key, shift); });
     if (handled && key != 0)
         control->DefaultKeyUp(key);
     return true;
@@ -144,7 +144,7 @@ void KeyboardModel::DeliverCharacter(const QueuedChar& queued)
     }
     TWinControl* control = queued.Control;
     TChar ch = queued.Ch;
-    if (control->OnKeyPress && !event_boundary::Guard([&] { control->OnKeyPress(queued.Target, ch); }))
+    if (control->OnKeyPress && !Boundary.Run([&] { control->OnKeyPress(queued.Target, ch); }))
         return;
     if (ch != 0)
         control->DefaultChar(ch);

@@ -15,7 +15,9 @@
 //     control focused at the release. A key whose press went elsewhere (the
 //     failure report box, which it closed) has no key-up here.
 // A queued character is delivered before any later key event, as typed-
-// ahead keys must not overtake it.
+// ahead keys must not overtake it. Every handler runs through the event
+// boundary, and the speech hears of each key-down; the application object
+// hands both in.
 #pragma once
 
 #include <QObject>
@@ -28,11 +30,13 @@
 #include "vcl_types.h"
 
 class QKeyEvent;
+class TEventBoundary;
+class TSpeech;
 class TWinControl;
 
 class KeyboardModel : public QObject {
 public:
-    KeyboardModel();
+    KeyboardModel(const TEventBoundary& boundary, TSpeech& speech);
     ~KeyboardModel() override;
 
     // Delivers the queued characters, in the order typed.
@@ -54,6 +58,8 @@ private:
     bool KeyUp(QWidget* widget, QKeyEvent& event);
     void DeliverCharacter(const QueuedChar& queued);
 
+    const TEventBoundary& Boundary;
+    TSpeech& Speech;
     std::deque<QueuedChar> Pending;
     std::set<quint64> Pressed;
 };

@@ -212,6 +212,7 @@ QAccessibleInterface* EditInterface(const QString&, QObject* object)
 
 void AttachEditAccessibility(QLineEdit& edit)
 {
+    // Qt keeps its factories for the whole process: ours goes in once.
     static bool installed = false;
     if (!std::exchange(installed, true))
         QAccessible::installFactory(EditInterface);

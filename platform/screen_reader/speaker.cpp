@@ -6,9 +6,6 @@
 #include <QAccessible>
 #include <QWidget>
 
-// Qt's announcement event came with Qt 6.8; Qt 6.4 has none.
-#define ZELVAR_QT_ANNOUNCES (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
-
 #if !ZELVAR_QT_ANNOUNCES
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -18,19 +15,17 @@
 
 namespace speaker {
 
-std::function<void(QWidget&, const QString&)> OnSaid;
-
 #if ZELVAR_QT_ANNOUNCES
 
 void Say(QWidget& box, const QString& message)
 {
-    if (OnSaid)
-        OnSaid(box, message);
     QAccessibleAnnouncementEvent said(&box, message);
     QAccessible::updateAccessibility(&said);
 }
 
 #else
+
+std::function<void(QWidget&, const QString&)> OnSaid;
 
 namespace {
 

@@ -14,14 +14,22 @@
 
 #include <functional>
 
+#include "accessibility_internals.h"
+
 class QWidget;
 
 namespace speaker {
 
 void Say(QWidget& box, const QString& message);
 
-// Sees each message as it is said, with the box that says it; tests set it
-// to follow what a screen reader is told where no screen reader listens.
+#if !ZELVAR_QT_ANNOUNCES
+// Sees each message as it is said, with the box that says it, for tests.
+// Qt 6.4 only: there the message leaves on the bridge's own D-Bus
+// connection and nowhere else, which leaves nothing a test could read in
+// the program (no Qt accessibility event; offscreen, no bus at all). Qt
+// 6.8's announcement reaches Qt's accessibility update handler, where a
+// test records it as QTestAccessibility does.
 extern std::function<void(QWidget& box, const QString& message)> OnSaid;
+#endif
 
 } // namespace speaker

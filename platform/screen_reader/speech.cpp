@@ -9,49 +9,6 @@
 #include "accessible_box.h"
 #include "speaker.h"
 
-namespace {
-
-TSpeech* Program = nullptr;
-
-} // namespace
-
-// The reports of the lower rooms, to the program's speech when there is one
-// (a control may live without an application, as in a test of it alone).
-class SpeechReports {
-public:
-    static void KeyBegun()
-    {
-        if (Program)
-            Program->KeyBegun();
-    }
-    static void KeyEnded()
-    {
-        if (Program)
-            Program->KeyEnded();
-    }
-    static void Quiet(int change)
-    {
-        if (Program)
-            Program->Quiet += change;
-    }
-    static void Written(QWidget& box, const QString& text)
-    {
-        if (Program)
-            Program->Written(box, text);
-    }
-};
-
-TSpeech::TSpeech()
-{
-    Program = this;
-}
-
-TSpeech::~TSpeech()
-{
-    if (Program == this)
-        Program = nullptr;
-}
-
 void TSpeech::Paused()
 {
     SayPending();
@@ -60,17 +17,6 @@ void TSpeech::Paused()
 void TSpeech::Failed()
 {
     Boxes.clear();
-}
-
-void TSpeech::KeyBegun()
-{
-    ++KeysOpen;
-}
-
-void TSpeech::KeyEnded()
-{
-    if (--KeysOpen == 0)
-        SayPending();
 }
 
 void TSpeech::Written(QWidget& box, const QString& text)
@@ -103,31 +49,23 @@ void TSpeech::SayPending()
         speaker::Say(*focused, said.join(QLatin1String(", ")));
 }
 
-namespace speech {
-
-KeyHandling::KeyHandling()
+TSpeech::KeyHandling::KeyHandling(TSpeech& speech) : Speech(speech)
 {
-    SpeechReports::KeyBegun();
+    ++Speech.KeysOpen;
 }
 
-KeyHandling::~KeyHandling()
+TSpeech::KeyHandling::~KeyHandling()
 {
-    SpeechReports::KeyEnded();
+    if (--Speech.KeysOpen == 0)
+        Speech.SayPending();
 }
 
-NotAResult::NotAResult()
+TSpeech::NotAResult::NotAResult(TSpeech& speech) : Speech(speech)
 {
-    SpeechReports::Quiet(+1);
+    ++Speech.Quiet;
 }
 
-NotAResult::~NotAResult()
+TSpeech::NotAResult::~NotAResult()
 {
-    SpeechReports::Quiet(-1);
+    --Speech.Quiet;
 }
-
-void Written(QWidget& box, const QString& text)
-{
-    SpeechReports::Written(box, text);
-}
-
-} // namespace speech

@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What the program says to a screen reader, and when: the one place where
-// that is decided. The application owns a TSpeech; the controls and the
-// keyboard only report to it (a box's text written, a key handled), through
-// the functions below, which reach the program's speech wherever it is.
+// that is decided. The application object owns the TSpeech and hands it to
+// those who report to it: the keyboard model opens a KeyHandling for each
+// key, the boxes' Written signal is connected to Written, and the
+// application object itself tells of its pauses, failures and resets.
 //
 // A result is the text the program writes into a box while it handles a
 // key. It is said right after that key, the box's name first when the focus
@@ -25,22 +26,45 @@
 
 class TSpeech {
 public:
-    // Becomes the program's speech, until it is destroyed.
-    TSpeech();
-    ~TSpeech();
+    TSpeech() = default;
     TSpeech(const TSpeech&) = delete;
     TSpeech& operator=(const TSpeech&) = delete;
+
+    // A box's text as the program wrote it.
+    void Written(QWidget& box, const QString& text);
 
     // The program's moments.
     void Paused(); // the handler shows its pending messages: say the results now
     void Failed(); // the failure report is what is heard
 
-private:
-    friend class SpeechReports;
+    // Open while a key is handled at its press, the box's own handling of
+    // it included: the texts written meanwhile are that key's results, said
+    // as the outermost scope closes (a key handled while a handler shows its
+    // pending messages nests in it).
+    class KeyHandling {
+    public:
+        explicit KeyHandling(TSpeech& speech);
+        ~KeyHandling();
+        KeyHandling(const KeyHandling&) = delete;
+        KeyHandling& operator=(const KeyHandling&) = delete;
 
-    void KeyBegun();
-    void KeyEnded();
-    void Written(QWidget& box, const QString& text);
+    private:
+        TSpeech& Speech;
+    };
+
+    // Writes made while it lives are no key's result.
+    class NotAResult {
+    public:
+        explicit NotAResult(TSpeech& speech);
+        ~NotAResult();
+        NotAResult(const NotAResult&) = delete;
+        NotAResult& operator=(const NotAResult&) = delete;
+
+    private:
+        TSpeech& Speech;
+    };
+
+private:
     void SayPending();
 
     int KeysOpen = 0;
@@ -48,31 +72,3 @@ private:
     // Each box once, in the order first written, with its last text.
     std::vector<std::pair<QPointer<QWidget>, QString>> Boxes;
 };
-
-namespace speech {
-
-// Open while a key is handled at its press, the box's own handling of it
-// included: the texts written meanwhile are that key's results, said as
-// the outermost scope closes (a key handled while a handler shows its
-// pending messages nests in it).
-class KeyHandling {
-public:
-    KeyHandling();
-    ~KeyHandling();
-    KeyHandling(const KeyHandling&) = delete;
-    KeyHandling& operator=(const KeyHandling&) = delete;
-};
-
-// Writes made while it lives are no key's result.
-class NotAResult {
-public:
-    NotAResult();
-    ~NotAResult();
-    NotAResult(const NotAResult&) = delete;
-    NotAResult& operator=(const NotAResult&) = delete;
-};
-
-// A box's text as the program wrote it.
-void Written(QWidget& box, const QString& text);
-
-} // namespace speech

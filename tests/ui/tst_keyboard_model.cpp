@@ -100,7 +100,7 @@ void TestKeyboardModel::characterQueuedBeforeKeyDown()
     std::string before, after;
     franc.OnKeyDown = [&](TObject*, Word&, TShiftState) {
         before = franc.Text();
-        Application->ProcessMessages();
+        zelvar.Application().ProcessMessages();
         after = franc.Text();
     };
     TypeQtKeys("7");

@@ -113,11 +113,13 @@ void TestLifecycle::waysToEnd()
 void TestLifecycle::quitRequestWaitsForQueuedMessages()
 {
     struct Queued : QObject {
+        explicit Queued(const TApplication& application) : Application(application) {}
+        const TApplication& Application;
         bool TerminatedWhenHandled = true;
-        void customEvent(QEvent*) override { TerminatedWhenHandled = Application->Terminated; }
+        void customEvent(QEvent*) override { TerminatedWhenHandled = Application.Terminated; }
     };
     WindowFixture zelvar;
-    Queued earlier;
+    Queued earlier(zelvar.Application());
     QCoreApplication::postEvent(&earlier, new QEvent(QEvent::User));
     zelvar.Main().BitBtn1->Click();
     QVERIFY(!zelvar.Application().Terminated); // the click only posts the request

@@ -52,7 +52,7 @@ void TestRestoring::minimiseAndRestore()
     // it is first mapped, before it was ever active, and not restored before
     // the user minimises it.
     if (minimisedAtFirstMap)
-        Application->MainFormMinimized();
+        zelvar.Application().MainFormMinimized();
     zelvar.Start();
     QTRY_VERIFY(ActiveNow(zelvar.Main()));
     MinimiseAndRestore(zelvar, activations,

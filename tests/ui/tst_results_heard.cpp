@@ -4,12 +4,13 @@
 // Results heard once: right after a key whose handler writes into a box, a
 // screen reader is told the new text, said through the focused box; the
 // written box's name comes first when the focus is elsewhere. What a screen
-// reader would be told is followed here as the program says it, with the
-// focus moves; what goes out on the accessibility bus is tst_speech_bus's.
+// reader would be told is followed here as the program says it; what goes
+// out on the accessibility bus is tst_speech_bus's.
 #include <QAccessible>
 
 #include <chrono>
 
+#include "accessibility_internals.h"
 #include "key_script.h"
 #include "speaker.h"
 #include "window_fixture.h"
@@ -22,17 +23,53 @@ namespace {
 // being the one that says them.
 class Reader {
 public:
+#if ZELVAR_QT_ANNOUNCES
+    // Qt's announcements, taken where QTestAccessibility takes Qt's
+    // accessibility events.
     Reader()
     {
-        speaker::OnSaid = [this](QWidget& box, const QString& message) {
-            Heard << box.objectName() + QStringLiteral(": ") + message;
-        };
+        Listening = this;
+        Before = QAccessible::installUpdateHandler(&Reader::Take);
     }
-    ~Reader() { speaker::OnSaid = nullptr; }
+    ~Reader()
+    {
+        QAccessible::installUpdateHandler(Before);
+        Listening = nullptr;
+    }
+#else
+    Reader()
+    {
+        speaker::OnSaid = [this](QWidget& box, const QString& message) { Hear(box, message); };
+    }
+    ~Reader()
+    {
+        speaker::OnSaid = nullptr;
+    }
+#endif
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
-    QStringList Said() const { return Heard; }
+    QStringList Said() const
+    {
+        return Heard;
+    }
 
 private:
+    void Hear(const QObject& box, const QString& message)
+    {
+        Heard << box.objectName() + QStringLiteral(": ") + message;
+    }
+
+#if ZELVAR_QT_ANNOUNCES
+    static void Take(QAccessibleEvent* event)
+    {
+        if (Listening && event->type() == QAccessible::Announcement && event->object())
+            Listening->Hear(*event->object(), static_cast<QAccessibleAnnouncementEvent*>(event)->message());
+    }
+
+    static inline Reader* Listening = nullptr;
+    QAccessible::UpdateHandler Before = nullptr;
+#endif
     QStringList Heard;
 };
 

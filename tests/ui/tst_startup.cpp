@@ -40,6 +40,7 @@ void TestStartup::damagedWindowStopsTheStart()
 
     TApplication application;
     QVERIFY(!zelvar::StartApplication(application, CreateDamagedWindows));
+    Application = nullptr;
     Calckey = nullptr;
     reader.Stop();
 

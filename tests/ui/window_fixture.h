@@ -270,6 +270,7 @@ public:
     ~WindowFixture()
     {
         App.reset();
+        ::Application = nullptr;
         Calckey = nullptr;
         Aid = nullptr;
     }
