@@ -25,9 +25,9 @@ namespace {
 
 const QEvent::Type QuitRequestEvent = QEvent::Type(QEvent::registerEventType());
 
-// A form as the restore machine knows it, the same whether it comes as a
+// A form as TRestoring knows it, the same whether it comes as a
 // form or as Qt's widget.
-restore_rule::TFormId Id(const QWidget* window)
+restoring::TFormId Id(const QWidget* window)
 {
     return window;
 }
@@ -38,14 +38,14 @@ TApplication::TApplication()
     : Boundary([this](const std::exception& failure) { HandleException(failure); }),
       Keyboard(std::make_unique<KeyboardModel>(Boundary, Speech))
 {
-    // The user's first key or click ends restoring; installed after the
+    // The user's first key or click ends coming back; installed after the
     // keyboard model's filter, this one sees each event first.
     qApp->installEventFilter(this);
     // The window manager naming the active window (WhenNamed).
     qApp->installNativeEventFilter(this);
     Clock.start();
-    RestoreWatch.setInterval(restore_rule::PollMs);
-    connect(&RestoreWatch, &QTimer::timeout, this, &TApplication::WatchRestoring);
+    Ticks.setInterval(restoring::PollMs);
+    connect(&Ticks, &QTimer::timeout, this, &TApplication::Tick);
 }
 
 TApplication::~TApplication()
@@ -78,8 +78,8 @@ void TApplication::DestroyForms()
     for (TForm* form : std::views::reverse(Forms))
         delete form;
     Forms.clear();
-    Restore.Reset();
-    RestoreWatch.stop();
+    Restoring.Reset();
+    Ticks.stop();
     MainForm = nullptr;
 }
 
@@ -136,17 +136,14 @@ void TApplication::HandleException(const std::exception& failure)
 
 void TApplication::FormActivated(TForm* form)
 {
-    using namespace restore_rule;
+    using namespace restoring;
     const bool wmNames = WindowManagerNamesActive();
-    const TAnswer answer = Restore.On(TActivated{
+    const TAnswer answer = Restoring.On(TActivated{
         .Form = Id(form),
-        .Facts =
-            {
-                .IsMainForm = form->IsMainForm(),
-                .MainOnScreen = MainOnScreen(),
-                .WindowManagerNames = wmNames,
-                .Named = wmNames && !form->IsMainForm() && NamedActive(*form),
-            },
+        .IsMainForm = form->IsMainForm(),
+        .MainOnScreen = MainOnScreen(),
+        .WindowManagerNames = wmNames,
+        .Named = wmNames && !form->IsMainForm() && NamedActive(*form),
     });
     Carry(answer);
     if (answer.Meaning != TMeaning::OnActivate)
@@ -165,8 +162,8 @@ void TApplication::FormActivated(TForm* form)
 bool TApplication::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     // Asked only while a form waits for it: each question is a round trip.
-    if (TForm* awaiting = Find(Restore.AwaitingName()); awaiting && ActiveWindowNamed(eventType, message))
-        Carry(Restore.On(restore_rule::TNamed{
+    if (TForm* awaiting = Find(Restoring.AwaitingName()); awaiting && ActiveWindowNamed(eventType, message))
+        Carry(Restoring.On(restoring::TNamed{
             .Form = NamedActive(*awaiting) ? Id(awaiting) : nullptr,
             .MainOnScreen = MainOnScreen(),
         }));
@@ -175,42 +172,42 @@ bool TApplication::nativeEventFilter(const QByteArray& eventType, void* message,
 
 void TApplication::MainFormMinimized()
 {
-    restore_rule::TMinimized event;
+    restoring::TMainMinimized event;
     for (TForm* form : Forms)
         if (form != MainForm)
             event.Others.push_back(Facts(form));
-    Carry(Restore.On(event));
+    Carry(Restoring.On(event));
 }
 
 void TApplication::MainFormRestored()
 {
-    Carry(Restore.On(restore_rule::TRestored{.Main = Id(MainForm), .Now = Clock.elapsed()}));
+    Carry(Restoring.On(restoring::TMainRestored{.Main = Id(MainForm), .Now = Clock.elapsed()}));
 }
 
-void TApplication::WatchRestoring()
+void TApplication::Tick()
 {
-    Carry(Restore.On(restore_rule::TTick{Look()}));
+    Carry(Restoring.On(restoring::TTick{TakeSnapshot()}));
 }
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event)
 {
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
-        && Restore.MindsInput(Id(QApplication::activeWindow())))
-        Carry(Restore.On(restore_rule::TInput{Look()}));
+        && Restoring.MindsInput(Id(QApplication::activeWindow())))
+        Carry(Restoring.On(restoring::TInput{TakeSnapshot()}));
     return QObject::eventFilter(watched, event);
 }
 
 // Each answer carried out in the order the machine means it: the windows
 // taken away or brought back, an activation sent back, then the check it
 // asks for, whose answer is carried out in turn.
-void TApplication::Carry(const restore_rule::TAnswer& answer)
+void TApplication::Carry(const restoring::TAnswer& answer)
 {
-    for (restore_rule::TFormId id : answer.Withdraw)
+    for (restoring::TFormId id : answer.Withdraw)
         if (TForm* form = Find(id))
             form->Withdraw();
     // Each comes back as it was: one the user had minimised alone stays
     // minimised.
-    for (const restore_rule::TBack& back : answer.MapBack) {
+    for (const restoring::TBack& back : answer.MapBack) {
         TForm* form = Find(back.Form);
         if (!form)
             continue;
@@ -222,22 +219,22 @@ void TApplication::Carry(const restore_rule::TAnswer& answer)
         active->Map(true);
     if (TForm* form = Find(answer.SendBackTo))
         qt_internals::RequestActivation(*form);
-    for (restore_rule::TFormId id : answer.Iconify)
+    for (restoring::TFormId id : answer.Iconify)
         if (TForm* form = Find(id))
             Iconify(*form);
-    if (Restore.Phase() == restore_rule::TPhase::Restoring) {
-        if (!RestoreWatch.isActive())
-            RestoreWatch.start();
+    if (Restoring.Phase() == restoring::TPhase::ComingBack) {
+        if (!Ticks.isActive())
+            Ticks.start();
     } else {
-        RestoreWatch.stop();
+        Ticks.stop();
     }
     if (answer.CheckAfterSync) {
         QGuiApplication::sync();
-        Carry(Restore.On(restore_rule::TChecked{Look()}));
+        Carry(Restoring.On(restoring::TChecked{TakeSnapshot()}));
     }
 }
 
-TForm* TApplication::Find(restore_rule::TFormId id) const
+TForm* TApplication::Find(restoring::TFormId id) const
 {
     if (!id)
         return nullptr;
@@ -245,7 +242,7 @@ TForm* TApplication::Find(restore_rule::TFormId id) const
     return found == Forms.end() ? nullptr : *found;
 }
 
-restore_rule::TWindow TApplication::Facts(TForm* form) const
+restoring::TWindow TApplication::Facts(TForm* form) const
 {
     const QWindow* handle = form->windowHandle();
     const bool visible = form->isVisible();
@@ -261,17 +258,17 @@ restore_rule::TWindow TApplication::Facts(TForm* form) const
 
 bool TApplication::MainOnScreen() const
 {
-    return MainForm && restore_rule::IsOnScreen(Facts(MainForm));
+    return MainForm && restoring::IsOnScreen(Facts(MainForm));
 }
 
-restore_rule::TLook TApplication::Look() const
+restoring::TSnapshot TApplication::TakeSnapshot() const
 {
-    restore_rule::TLook look{
+    restoring::TSnapshot snapshot{
         .Now = Clock.elapsed(),
         .Active = Id(QApplication::activeWindow()),
         .MainOnScreen = MainOnScreen(),
     };
     for (TForm* form : Forms)
-        look.Windows.push_back(Facts(form));
-    return look;
+        snapshot.Windows.push_back(Facts(form));
+    return snapshot;
 }

@@ -23,7 +23,7 @@
 
 #include "event_boundary.h"
 #include "form.h"
-#include "restore_rule.h"
+#include "restoring.h"
 #include "speech.h"
 
 class KeyboardModel;
@@ -69,7 +69,7 @@ public:
     std::function<void(const std::exception& failure)> OnException;
 
     // Called by a form when it becomes the active window. What the
-    // activation means is the restore machine's (restore_rule.h): a form's
+    // activation means is TRestoring's (restoring.h): a form's
     // OnActivate runs only when the focus comes from no window or from
     // another window of the program, not back from a message box or
     // another program, nor by the program's own doing while it is
@@ -83,32 +83,30 @@ public:
     // as they were, the one that was active on top and active again.
     void MainFormRestored() override;
 
-    restore_rule::TPhase Phase() const { return Restore.Phase(); }
-
 protected:
     void customEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    // The restore machine is fed the facts of the windows and answers what
-    // to do with them.
-    TForm* Find(restore_rule::TFormId id) const;
-    restore_rule::TWindow Facts(TForm* form) const;
+    // The restoring machine is fed the facts of the windows and answers
+    // what to do with them.
+    TForm* Find(restoring::TFormId id) const;
+    restoring::TWindow Facts(TForm* form) const;
     bool MainOnScreen() const;
-    restore_rule::TLook Look() const;
-    void Carry(const restore_rule::TAnswer& answer);
-    void WatchRestoring();
+    restoring::TSnapshot TakeSnapshot() const;
+    void Carry(const restoring::TAnswer& answer);
+    void Tick();
 
     void Adopt(TForm* form);
     void HandleException(const std::exception& failure);
     void DestroyForms();
 
     std::vector<TForm*> Forms;
-    restore_rule::RestoreMachine Restore;
-    // The machine's clock and, while restoring, its ticks.
+    restoring::TRestoring Restoring;
+    // The machine's clock and, while coming back, its ticks.
     QElapsedTimer Clock;
-    QTimer RestoreWatch;
+    QTimer Ticks;
     // What the program says to a screen reader, and when.
     TSpeech Speech;
     // Where every handler runs; its failures come to HandleException.

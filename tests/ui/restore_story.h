@@ -17,7 +17,7 @@
 
 #include <vector>
 
-#include "restore_rule.h"
+#include "restoring.h"
 #include "window_fixture.h"
 #include "x_desktop.h"
 
@@ -116,7 +116,7 @@ inline void MinimiseAndRestore(WindowFixture& zelvar, const ActivationCount& act
             // program waits, the activation queued, past the settle time.
             QTest::qWait(100);
             help.activateWindow();
-            QThread::msleep(restore_rule::SettleMs + 100);
+            QThread::msleep(restoring::SettleMs + 100);
         } else {
             help.activateWindow();
         }
@@ -126,7 +126,7 @@ inline void MinimiseAndRestore(WindowFixture& zelvar, const ActivationCount& act
     QVERIFY(WaitActive(active));
     QVERIFY(ActiveNow(active));
     // Still so once any activation on its way has come.
-    QTest::qWait(restore_rule::SettleMs + 100);
+    QTest::qWait(restoring::SettleMs + 100);
     QVERIFY(ActiveNow(active));
     QCOMPARE(QApplication::focusWidget(), focused);
     QCOMPARE(activations.Count, activated);

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: The Zelvar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The rule of minimising and restoring, without windows: what each
-// activation means in each phase, when restoring is over, and the machine
-// that holds the phase, driven through whole stories of events. One row a
+// Minimising and restoring, without windows: what each activation means in
+// each phase, when coming back is over, and the machine that holds the
+// phase, driven through whole stories of events. One row a
 // path the program's windows can take; the window suites drive the same
 // paths through real windows.
 #include <QTest>
@@ -12,15 +12,39 @@
 #include <variant>
 #include <vector>
 
-#include "restore_rule.h"
+#include "restoring.h"
 
-using namespace restore_rule;
+namespace restoring {
+
+// The two rules inside the machine, tried row by row.
+class RestoringProbe {
+public:
+    using TStanding = TRestoring::TStanding;
+    using TReturnHere = TRestoring::TReturnHere;
+    using TDecision = TRestoring::TDecision;
+    using TProgress = TRestoring::TProgress;
+    using TOver = TRestoring::TOver;
+    static TDecision Decide(const TStanding& standing, const TActivated& activation)
+    {
+        return TRestoring::Decide(standing, activation);
+    }
+    static TOver ComingBackOver(const TProgress& progress) { return TRestoring::ComingBackOver(progress); }
+};
+using TStanding = RestoringProbe::TStanding;
+using TReturnHere = RestoringProbe::TReturnHere;
+using TDecision = RestoringProbe::TDecision;
+using TProgress = RestoringProbe::TProgress;
+using TOver = RestoringProbe::TOver;
+
+} // namespace restoring
+
+using namespace restoring;
 
 namespace {
 
 // One event fed to the machine, the answer it must give, and the phase it
 // must be in then, where the row says.
-using TEvent = std::variant<TActivated, TNamed, TMinimized, TRestored, TInput, TTick, TChecked>;
+using TEvent = std::variant<TActivated, TNamed, TMainMinimized, TMainRestored, TInput, TTick, TChecked>;
 struct TStep {
     TEvent Event;
     TAnswer Answer = {};
@@ -30,11 +54,11 @@ using TScript = std::vector<TStep>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(restore_rule::TStanding)
-Q_DECLARE_METATYPE(restore_rule::TActivation)
-Q_DECLARE_METATYPE(restore_rule::TDecision)
-Q_DECLARE_METATYPE(restore_rule::TRestoring)
-Q_DECLARE_METATYPE(restore_rule::TOver)
+Q_DECLARE_METATYPE(restoring::TStanding)
+Q_DECLARE_METATYPE(restoring::TActivated)
+Q_DECLARE_METATYPE(restoring::TDecision)
+Q_DECLARE_METATYPE(restoring::TProgress)
+Q_DECLARE_METATYPE(restoring::TOver)
 Q_DECLARE_METATYPE(TScript)
 
 class TestRestoreRule : public QObject {
@@ -43,8 +67,8 @@ class TestRestoreRule : public QObject {
 private slots:
     void activation_data();
     void activation();
-    void restoringOver_data();
-    void restoringOver();
+    void comingBackOver_data();
+    void comingBackOver();
     void machine_data();
     void machine();
 };
@@ -52,9 +76,9 @@ private slots:
 namespace {
 
 constexpr TPhase OnScreen = TPhase::OnScreen;
-constexpr TPhase Minimized = TPhase::Minimized;
-constexpr TPhase MinimizedUnused = TPhase::MinimizedUnused;
-constexpr TPhase Restoring = TPhase::Restoring;
+constexpr TPhase OffScreen = TPhase::OffScreen;
+constexpr TPhase OffScreenUnused = TPhase::OffScreenUnused;
+constexpr TPhase ComingBack = TPhase::ComingBack;
 constexpr TMeaning OnActivate = TMeaning::OnActivate;
 constexpr TMeaning Nothing = TMeaning::Nothing;
 constexpr TMeaning Ignored = TMeaning::Ignored;
@@ -69,122 +93,121 @@ constexpr TReturnHere WhenNamed = TReturnHere::WhenNamed;
 void TestRestoreRule::activation_data()
 {
     QTest::addColumn<TStanding>("standing");
-    QTest::addColumn<TActivation>("facts");
+    QTest::addColumn<TActivated>("activation");
     QTest::addColumn<TDecision>("decision");
 
     QTest::newRow("start-up: main window first shown")
-        << TStanding{} << TActivation{.IsMainForm = true} << TDecision{OnActivate, Yes};
-    QTest::newRow("help shown by the Help button") << TStanding{} << TActivation{} << TDecision{OnActivate, Yes};
+        << TStanding{} << TActivated{.IsMainForm = true} << TDecision{OnActivate, Yes};
+    QTest::newRow("help shown by the Help button") << TStanding{} << TActivated{} << TDecision{OnActivate, Yes};
     QTest::newRow("back from help: click into the main window")
-        << TStanding{} << TActivation{.IsMainForm = true} << TDecision{OnActivate, Yes};
+        << TStanding{} << TActivated{.IsMainForm = true} << TDecision{OnActivate, Yes};
     QTest::newRow("back from help: hidden or closed")
-        << TStanding{} << TActivation{.IsMainForm = true} << TDecision{OnActivate, Yes};
-    QTest::newRow("help clicked again") << TStanding{} << TActivation{} << TDecision{OnActivate, Yes};
+        << TStanding{} << TActivated{.IsMainForm = true} << TDecision{OnActivate, Yes};
+    QTest::newRow("help clicked again") << TStanding{} << TActivated{} << TDecision{OnActivate, Yes};
     QTest::newRow("main: back from another program")
-        << TStanding{.WasLastActive = true} << TActivation{.IsMainForm = true} << TDecision{Nothing, Yes};
+        << TStanding{.WasLastActive = true} << TActivated{.IsMainForm = true} << TDecision{Nothing, Yes};
     QTest::newRow("main: failure report closed")
-        << TStanding{.WasLastActive = true} << TActivation{.IsMainForm = true} << TDecision{Nothing, Yes};
+        << TStanding{.WasLastActive = true} << TActivated{.IsMainForm = true} << TDecision{Nothing, Yes};
     QTest::newRow("help: back from another program")
-        << TStanding{.WasLastActive = true} << TActivation{} << TDecision{Nothing, Yes};
+        << TStanding{.WasLastActive = true} << TActivated{} << TDecision{Nothing, Yes};
     QTest::newRow("help focused as the main window goes iconic")
-        << TStanding{} << TActivation{.MainOnScreen = false} << TDecision{OnActivate, No};
+        << TStanding{} << TActivated{.MainOnScreen = false} << TDecision{OnActivate, No};
     // Where the window manager names the active window (X11), a window but
     // the main one becomes the one to return to only once it is named: one
     // focused by the window manager as it minimises the main window looks
     // just like the user's choice until then.
     QTest::newRow("X11: main window activated")
-        << TStanding{} << TActivation{.IsMainForm = true, .WindowManagerNames = true} << TDecision{OnActivate, Yes};
+        << TStanding{} << TActivated{.IsMainForm = true, .WindowManagerNames = true} << TDecision{OnActivate, Yes};
     QTest::newRow("X11: help shown by the Help button")
-        << TStanding{} << TActivation{.WindowManagerNames = true} << TDecision{OnActivate, WhenNamed};
+        << TStanding{} << TActivated{.WindowManagerNames = true} << TDecision{OnActivate, WhenNamed};
     QTest::newRow("X11: help focused before main is marked minimised")
-        << TStanding{} << TActivation{.WindowManagerNames = true} << TDecision{OnActivate, WhenNamed};
+        << TStanding{} << TActivated{.WindowManagerNames = true} << TDecision{OnActivate, WhenNamed};
     QTest::newRow("X11: help back from another program")
-        << TStanding{.WasLastActive = true} << TActivation{.WindowManagerNames = true} << TDecision{Nothing, WhenNamed};
+        << TStanding{.WasLastActive = true} << TActivated{.WindowManagerNames = true} << TDecision{Nothing, WhenNamed};
     QTest::newRow("X11: help focused as main goes iconic")
-        << TStanding{} << TActivation{.MainOnScreen = false, .WindowManagerNames = true} << TDecision{OnActivate, No};
+        << TStanding{} << TActivated{.MainOnScreen = false, .WindowManagerNames = true} << TDecision{OnActivate, No};
     QTest::newRow("X11: minimised, help focused")
-        << TStanding{.Phase = Minimized} << TActivation{.MainOnScreen = false, .WindowManagerNames = true}
+        << TStanding{.Phase = OffScreen} << TActivated{.MainOnScreen = false, .WindowManagerNames = true}
         << TDecision{Ignored, No};
     QTest::newRow("X11: restoring, help focused")
-        << TStanding{.Phase = Restoring} << TActivation{.WindowManagerNames = true} << TDecision{SendBack, No};
+        << TStanding{.Phase = ComingBack} << TActivated{.WindowManagerNames = true} << TDecision{SendBack, No};
     QTest::newRow("minimised: help focused by the window manager")
-        << TStanding{.Phase = Minimized} << TActivation{.MainOnScreen = false} << TDecision{Ignored, No};
+        << TStanding{.Phase = OffScreen} << TActivated{.MainOnScreen = false} << TDecision{Ignored, No};
     QTest::newRow("minimised: main focused by the window manager")
-        << TStanding{.Phase = Minimized, .IsReturnForm = true, .WasLastActive = true}
-        << TActivation{.IsMainForm = true, .MainOnScreen = false} << TDecision{Ignored, No};
+        << TStanding{.Phase = OffScreen, .IsReturnForm = true, .WasLastActive = true}
+        << TActivated{.IsMainForm = true, .MainOnScreen = false} << TDecision{Ignored, No};
     QTest::newRow("started minimised: first showing")
-        << TStanding{.Phase = MinimizedUnused} << TActivation{.IsMainForm = true, .MainOnScreen = false}
+        << TStanding{.Phase = OffScreenUnused} << TActivated{.IsMainForm = true, .MainOnScreen = false}
         << TDecision{OnActivate, Yes};
     QTest::newRow("restoring: main, the form to return to")
-        << TStanding{.Phase = Restoring, .IsReturnForm = true, .WasLastActive = true} << TActivation{.IsMainForm = true}
+        << TStanding{.Phase = ComingBack, .IsReturnForm = true, .WasLastActive = true} << TActivated{.IsMainForm = true}
         << TDecision{Returned, No};
     QTest::newRow("restoring: help, the form to return to")
-        << TStanding{.Phase = Restoring, .IsReturnForm = true, .WasLastActive = true} << TActivation{}
+        << TStanding{.Phase = ComingBack, .IsReturnForm = true, .WasLastActive = true} << TActivated{}
         << TDecision{Returned, No};
     QTest::newRow("restoring: help mapped and focused")
-        << TStanding{.Phase = Restoring} << TActivation{} << TDecision{SendBack, No};
+        << TStanding{.Phase = ComingBack} << TActivated{} << TDecision{SendBack, No};
     QTest::newRow("restoring: main focused, help to return to")
-        << TStanding{.Phase = Restoring} << TActivation{.IsMainForm = true} << TDecision{SendBack, No};
+        << TStanding{.Phase = ComingBack} << TActivated{.IsMainForm = true} << TDecision{SendBack, No};
     QTest::newRow("restoring: help's late activation, main seen active")
-        << TStanding{.Phase = Restoring} << TActivation{} << TDecision{SendBack, No};
+        << TStanding{.Phase = ComingBack} << TActivated{} << TDecision{SendBack, No};
     QTest::newRow("restoring: help minimised alone focused all the same")
-        << TStanding{.Phase = Restoring} << TActivation{} << TDecision{SendBack, No};
-    QTest::newRow("restored: the user clicks into help") << TStanding{} << TActivation{} << TDecision{OnActivate, Yes};
+        << TStanding{.Phase = ComingBack} << TActivated{} << TDecision{SendBack, No};
+    QTest::newRow("restored: the user clicks into help") << TStanding{} << TActivated{} << TDecision{OnActivate, Yes};
     QTest::newRow("restored: the user comes back to main from help")
-        << TStanding{} << TActivation{.IsMainForm = true} << TDecision{OnActivate, Yes};
+        << TStanding{} << TActivated{.IsMainForm = true} << TDecision{OnActivate, Yes};
 }
 
 void TestRestoreRule::activation()
 {
     QFETCH(TStanding, standing);
-    QFETCH(TActivation, facts);
+    QFETCH(TActivated, activation);
     QFETCH(TDecision, decision);
 
-    const TDecision decided = Decide(standing, facts);
+    const TDecision decided = RestoringProbe::Decide(standing, activation);
     QCOMPARE(int(decided.Meaning), int(decision.Meaning));
     QCOMPARE(int(decided.ReturnHere), int(decision.ReturnHere));
 }
 
-// Restoring holds against an activation still on its way: Qt naming the
+// Coming back holds against an activation still on its way: Qt naming the
 // form to return to active, with every window exposed, is not enough until
 // it has held for the settle time, and still holds once what the window
 // system has sent is taken in; the user's first key or click ends it at
 // once, and the bound whatever else holds.
-void TestRestoreRule::restoringOver_data()
+void TestRestoreRule::comingBackOver_data()
 {
-    QTest::addColumn<TRestoring>("facts");
+    QTest::addColumn<TProgress>("progress");
     QTest::addColumn<TOver>("over");
 
     constexpr int S = SettleMs;
     constexpr int B = BoundMs;
-    QTest::newRow("just mapped, nothing active yet") << TRestoring{} << TOver::No;
+    QTest::newRow("just mapped, nothing active yet") << TProgress{} << TOver::No;
     QTest::newRow("late activation: target just seen active")
-        << TRestoring{.ReturnFormActive = true, .AllBack = true, .ElapsedMs = 40} << TOver::No;
+        << TProgress{.ReturnFormActive = true, .AllBack = true, .ElapsedMs = 40} << TOver::No;
     QTest::newRow("target active, not yet for the settle time")
-        << TRestoring{.ReturnFormActive = true, .AllBack = true, .HeldMs = S - 1, .ElapsedMs = S + 60} << TOver::No;
+        << TProgress{.ReturnFormActive = true, .AllBack = true, .HeldMs = S - 1, .ElapsedMs = S + 60} << TOver::No;
     QTest::newRow("target active for the settle time")
-        << TRestoring{.ReturnFormActive = true, .AllBack = true, .HeldMs = S, .ElapsedMs = S + 60}
-        << TOver::OnceChecked;
+        << TProgress{.ReturnFormActive = true, .AllBack = true, .HeldMs = S, .ElapsedMs = S + 60} << TOver::OnceChecked;
     QTest::newRow("target active, a window not yet exposed")
-        << TRestoring{.ReturnFormActive = true, .ElapsedMs = S + 60} << TOver::No;
-    QTest::newRow("another window active") << TRestoring{.AllBack = true, .ElapsedMs = S + 60} << TOver::No;
-    QTest::newRow("the user's first key or click") << TRestoring{.ElapsedMs = 10, .UserInput = true} << TOver::Yes;
+        << TProgress{.ReturnFormActive = true, .ElapsedMs = S + 60} << TOver::No;
+    QTest::newRow("another window active") << TProgress{.AllBack = true, .ElapsedMs = S + 60} << TOver::No;
+    QTest::newRow("the user's first key or click") << TProgress{.ElapsedMs = 10, .UserInput = true} << TOver::Yes;
     QTest::newRow("the user's key, target active")
-        << TRestoring{.ReturnFormActive = true, .AllBack = true, .ElapsedMs = 10, .UserInput = true} << TOver::Yes;
-    QTest::newRow("bound not reached") << TRestoring{.AllBack = true, .ElapsedMs = B - 1} << TOver::No;
-    QTest::newRow("bound reached, target never active") << TRestoring{.AllBack = true, .ElapsedMs = B} << TOver::Yes;
+        << TProgress{.ReturnFormActive = true, .AllBack = true, .ElapsedMs = 10, .UserInput = true} << TOver::Yes;
+    QTest::newRow("bound not reached") << TProgress{.AllBack = true, .ElapsedMs = B - 1} << TOver::No;
+    QTest::newRow("bound reached, target never active") << TProgress{.AllBack = true, .ElapsedMs = B} << TOver::Yes;
     QTest::newRow("bound reached, a window never exposed")
-        << TRestoring{.ReturnFormActive = true, .ElapsedMs = B} << TOver::Yes;
+        << TProgress{.ReturnFormActive = true, .ElapsedMs = B} << TOver::Yes;
     // At the bound there is no check to wait for.
     QTest::newRow("bound reached, target settled")
-        << TRestoring{.ReturnFormActive = true, .AllBack = true, .HeldMs = S, .ElapsedMs = B} << TOver::Yes;
+        << TProgress{.ReturnFormActive = true, .AllBack = true, .HeldMs = S, .ElapsedMs = B} << TOver::Yes;
 }
 
-void TestRestoreRule::restoringOver()
+void TestRestoreRule::comingBackOver()
 {
-    QFETCH(TRestoring, facts);
+    QFETCH(TProgress, progress);
     QFETCH(TOver, over);
-    QCOMPARE(int(RestoringOver(facts)), int(over));
+    QCOMPARE(int(RestoringProbe::ComingBackOver(progress)), int(over));
 }
 
 namespace {
@@ -195,12 +218,13 @@ const char HelpForm = 0;
 const TFormId Main = &MainForm;
 const TFormId Help = &HelpForm;
 
-const TActivation MainActivated = {.IsMainForm = true};
-const TActivation MainActivatedX11 = {.IsMainForm = true, .WindowManagerNames = true};
-const TActivation HelpActivatedX11 = {.WindowManagerNames = true};
+const TActivated MainActivated = {.Form = Main, .IsMainForm = true};
+const TActivated MainActivatedX11 = {.Form = Main, .IsMainForm = true, .WindowManagerNames = true};
+const TActivated HelpActivated = {.Form = Help};
+const TActivated HelpActivatedX11 = {.Form = Help, .WindowManagerNames = true};
 
 // The program's two windows, on screen unless the row says otherwise.
-TLook At(TTime now, TFormId active, TWindow help = {.Form = Help})
+TSnapshot At(TTime now, TFormId active, TWindow help = {.Form = Help})
 {
     return {.Now = now, .Active = active, .Windows = {{.Form = Main}, help}};
 }
@@ -241,10 +265,10 @@ QString Describe(const TAnswer& answer)
 TScript HelpOpenThenMain()
 {
     return {
-        {TActivated{Main, MainActivatedX11}, {.Meaning = OnActivate}},
-        {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}},
+        {MainActivatedX11, {.Meaning = OnActivate}},
+        {HelpActivatedX11, {.Meaning = OnActivate}},
         {TNamed{Help}},
-        {TActivated{Main, MainActivatedX11}, {.Meaning = OnActivate}},
+        {MainActivatedX11, {.Meaning = OnActivate}},
         {TNamed{Main}},
     };
 }
@@ -253,7 +277,7 @@ TScript HelpOpenThenMain()
 TScript HelpOpenAndActive()
 {
     TScript script = HelpOpenThenMain();
-    script.push_back({TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}});
+    script.push_back({HelpActivatedX11, {.Meaning = OnActivate}});
     script.push_back({TNamed{Help}});
     return script;
 }
@@ -268,11 +292,11 @@ TScript operator+(TScript head, const TScript& tail)
 // time 0.
 TStep MinimizeWithHelp()
 {
-    return {TMinimized{{HelpOpen}}, {.Withdraw = {Help}}, Minimized};
+    return {TMainMinimized{{HelpOpen}}, {.Withdraw = {Help}}, OffScreen};
 }
 TStep RestoreTo(TFormId form)
 {
-    return {TRestored{Main, 0}, {.MapBack = {{Help}}, .MapActive = form}, Restoring};
+    return {TMainRestored{Main, 0}, {.MapBack = {{Help}}, .MapActive = form}, ComingBack};
 }
 
 } // namespace
@@ -285,12 +309,12 @@ void TestRestoreRule::machine_data()
     constexpr int B = BoundMs;
 
     QTest::newRow("main window alone: restored, settled, checked") << TScript{
-        {TActivated{Main, MainActivated}, {.Meaning = OnActivate}},
-        {TMinimized{{HelpClosed}}, {}, Minimized},
-        {TRestored{Main, 0}, {.MapActive = Main}, Restoring},
-        {TActivated{Main, MainActivated}, {.Meaning = Returned}},
+        {MainActivated, {.Meaning = OnActivate}},
+        {TMainMinimized{{HelpClosed}}, {}, OffScreen},
+        {TMainRestored{Main, 0}, {.MapActive = Main}, ComingBack},
+        {MainActivated, {.Meaning = Returned}},
         {TTick{At(25, Main, HelpClosed)}},
-        {TTick{At(25 + S - 1, Main, HelpClosed)}, {}, Restoring},
+        {TTick{At(25 + S - 1, Main, HelpClosed)}, {}, ComingBack},
         {TTick{At(25 + S, Main, HelpClosed)}, {.CheckAfterSync = true}},
         // Ticks that come while the window system is taken in wait for it.
         {TTick{At(25 + S + 1, Main, HelpClosed)}},
@@ -302,16 +326,16 @@ void TestRestoreRule::machine_data()
     QTest::newRow("restoring: late activation sent back") << HelpOpenThenMain()
             + TScript{
                 MinimizeWithHelp(),
-                {TActivated{Help, HelpActivatedX11}, {.Meaning = Ignored}},
+                {HelpActivatedX11, {.Meaning = Ignored}},
                 RestoreTo(Main),
                 {TTick{At(25, Main)}},
-                {TActivated{Help, HelpActivatedX11}, {.Meaning = SendBack, .SendBackTo = Main}},
+                {HelpActivatedX11, {.Meaning = SendBack, .SendBackTo = Main}},
                 {TTick{At(50, Help)}},
                 {TTick{At(75, Main)}},
-                {TTick{At(75 + S - 1, Main)}, {}, Restoring},
+                {TTick{At(75 + S - 1, Main)}, {}, ComingBack},
                 {TTick{At(75 + S, Main)}, {.CheckAfterSync = true}},
                 // The check finds one more activation on its way: not yet.
-                {TChecked{At(75 + S, Help)}, {}, Restoring},
+                {TChecked{At(75 + S, Help)}, {}, ComingBack},
                 {TTick{At(100 + S, Main)}},
                 {TTick{At(100 + 2 * S, Main)}, {.CheckAfterSync = true}},
                 {TChecked{At(100 + 2 * S, Main)}, {.Over = true}, OnScreen},
@@ -323,21 +347,21 @@ void TestRestoreRule::machine_data()
     // window is iconic; the program back on screen returns to the main one.
     QTest::newRow("late activation: named once main is iconic") << HelpOpenThenMain()
             + TScript{
-                {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}, OnScreen},
+                {HelpActivatedX11, {.Meaning = OnActivate}, OnScreen},
                 {TNamed{.Form = Help, .MainOnScreen = false}},
                 MinimizeWithHelp(),
                 RestoreTo(Main),
             };
     QTest::newRow("late activation: main minimised before the naming") << HelpOpenThenMain()
             + TScript{
-                {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}, OnScreen},
+                {HelpActivatedX11, {.Meaning = OnActivate}, OnScreen},
                 MinimizeWithHelp(),
                 {TNamed{.Form = Help, .MainOnScreen = false}},
                 RestoreTo(Main),
             };
     QTest::newRow("late activation: iconic already as help is focused") << HelpOpenThenMain()
             + TScript{
-                {TActivated{Help, {.MainOnScreen = false, .WindowManagerNames = true}}, {.Meaning = OnActivate}},
+                {TActivated{.Form = Help, .MainOnScreen = false, .WindowManagerNames = true}, {.Meaning = OnActivate}},
                 {TNamed{.Form = Help, .MainOnScreen = false}},
                 MinimizeWithHelp(),
                 RestoreTo(Main),
@@ -351,35 +375,35 @@ void TestRestoreRule::machine_data()
             };
     QTest::newRow("WhenNamed: named before the activation came") << HelpOpenThenMain()
             + TScript{
-                {TActivated{Help, {.WindowManagerNames = true, .Named = true}}, {.Meaning = OnActivate}},
+                {TActivated{.Form = Help, .WindowManagerNames = true, .Named = true}, {.Meaning = OnActivate}},
                 MinimizeWithHelp(),
                 RestoreTo(Help),
             };
     QTest::newRow("WhenNamed: the user's key in help") << HelpOpenThenMain()
             + TScript{
-                {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}},
+                {HelpActivatedX11, {.Meaning = OnActivate}},
                 {TInput{At(0, Help)}},
                 MinimizeWithHelp(),
                 RestoreTo(Help),
             };
     QTest::newRow("WhenNamed: the user's key in another window") << HelpOpenThenMain()
             + TScript{
-                {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}},
+                {HelpActivatedX11, {.Meaning = OnActivate}},
                 {TInput{At(0, nullptr)}},
                 MinimizeWithHelp(),
                 RestoreTo(Main),
             };
     QTest::newRow("WhenNamed: another window named") << HelpOpenThenMain()
             + TScript{
-                {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}},
+                {HelpActivatedX11, {.Meaning = OnActivate}},
                 {TNamed{nullptr}},
                 MinimizeWithHelp(),
                 RestoreTo(Main),
             };
     QTest::newRow("WhenNamed: back in main before the naming") << HelpOpenThenMain()
             + TScript{
-                {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}},
-                {TActivated{Main, MainActivatedX11}, {.Meaning = OnActivate}},
+                {HelpActivatedX11, {.Meaning = OnActivate}},
+                {MainActivatedX11, {.Meaning = OnActivate}},
                 {TNamed{Help}},
                 MinimizeWithHelp(),
                 RestoreTo(Main),
@@ -389,11 +413,11 @@ void TestRestoreRule::machine_data()
     // minimised alone is minimised again, once, and counts as back only
     // once the window manager has taken it, minimised or open.
     QTest::newRow("minimised alone: mapped open, minimised again once") << TScript{
-        {TActivated{Main, MainActivated}, {.Meaning = OnActivate}},
-        {TActivated{Help, {}}, {.Meaning = OnActivate}},
-        {TActivated{Main, MainActivated}, {.Meaning = OnActivate}},
-        {TMinimized{{HelpMinimizedAlone}}, {.Withdraw = {Help}}, Minimized},
-        {TRestored{Main, 0}, {.MapBack = {{Help, true}}, .MapActive = Main}, Restoring},
+        {MainActivated, {.Meaning = OnActivate}},
+        {HelpActivated, {.Meaning = OnActivate}},
+        {MainActivated, {.Meaning = OnActivate}},
+        {TMainMinimized{{HelpMinimizedAlone}}, {.Withdraw = {Help}}, OffScreen},
+        {TMainRestored{Main, 0}, {.MapBack = {{Help, true}}, .MapActive = Main}, ComingBack},
         {TTick{At(25, Main, {.Form = Help, .Minimized = true, .Exposed = false})}},
         {TTick{At(25 + S, Main, {.Form = Help, .Minimized = true, .Exposed = false})}},
         {TTick{At(50 + S, Main, {.Form = Help, .Minimized = true})}, {.Iconify = {Help}}},
@@ -403,17 +427,17 @@ void TestRestoreRule::machine_data()
         {TChecked{At(75 + 2 * S, Main, HelpMinimizedAlone)}, {.Over = true}, OnScreen},
     };
     QTest::newRow("minimised alone: mapped minimised") << TScript{
-        {TActivated{Main, MainActivated}, {.Meaning = OnActivate}},
-        {TMinimized{{HelpMinimizedAlone}}, {.Withdraw = {Help}}, Minimized},
-        {TRestored{Main, 0}, {.MapBack = {{Help, true}}, .MapActive = Main}, Restoring},
+        {MainActivated, {.Meaning = OnActivate}},
+        {TMainMinimized{{HelpMinimizedAlone}}, {.Withdraw = {Help}}, OffScreen},
+        {TMainRestored{Main, 0}, {.MapBack = {{Help, true}}, .MapActive = Main}, ComingBack},
         {TTick{At(25, Main, {.Form = Help, .Minimized = true, .Exposed = false})}},
         {TTick{At(50, Main, HelpMinimizedAlone)}},
         {TTick{At(50 + S, Main, HelpMinimizedAlone)}, {.CheckAfterSync = true}},
         {TChecked{At(50 + S, Main, HelpMinimizedAlone)}, {.Over = true}, OnScreen},
     };
-    // Restoring is over at the bound whatever else holds: a form settled at
+    // Coming back is over at the bound whatever else holds: a form settled at
     // the bound needs no check, and a check that keeps failing does not
-    // keep restoring open.
+    // keep coming back open.
     QTest::newRow("bound: settled at the bound") << HelpOpenAndActive()
             + TScript{
                 MinimizeWithHelp(),
@@ -433,23 +457,23 @@ void TestRestoreRule::machine_data()
             + TScript{
                 MinimizeWithHelp(),
                 RestoreTo(Help),
-                {TTick{At(B - 1, Main)}, {}, Restoring},
+                {TTick{At(B - 1, Main)}, {}, ComingBack},
                 {TTick{At(B, Main)}, {.Over = true}, OnScreen},
-                {TActivated{Main, MainActivatedX11}, {.Meaning = OnActivate}},
+                {MainActivatedX11, {.Meaning = OnActivate}},
             };
     QTest::newRow("the user's first key ends restoring") << HelpOpenAndActive()
             + TScript{
                 MinimizeWithHelp(),
                 RestoreTo(Help),
                 {TInput{At(10, Main)}, {.Over = true}, OnScreen},
-                {TActivated{Main, MainActivatedX11}, {.Meaning = OnActivate}},
+                {MainActivatedX11, {.Meaning = OnActivate}},
             };
     QTest::newRow("minimised again while restoring") << HelpOpenAndActive()
             + TScript{
                 MinimizeWithHelp(),
                 RestoreTo(Help),
-                {TMinimized{{HelpOpen}}, {.Withdraw = {Help}}, Minimized},
-                {TTick{At(B, Main)}, {}, Minimized},
+                {TMainMinimized{{HelpOpen}}, {.Withdraw = {Help}}, OffScreen},
+                {TTick{At(B, Main)}, {}, OffScreen},
                 RestoreTo(Help),
             };
     // Mutter 48 now and then reports the main window minimised as it first
@@ -457,24 +481,24 @@ void TestRestoreRule::machine_data()
     // the program acts as on screen meanwhile, and the help window the user
     // then leaves active is the one to return to.
     QTest::newRow("fourth phase: help active, main minimised at first map") << TScript{
-        {TMinimized{{HelpClosed}}, {}, MinimizedUnused},
-        {TActivated{Main, MainActivatedX11}, {.Meaning = OnActivate}},
-        {TActivated{Help, HelpActivatedX11}, {.Meaning = OnActivate}},
-        {TNamed{Help}, {}, MinimizedUnused},
+        {TMainMinimized{{HelpClosed}}, {}, OffScreenUnused},
+        {MainActivatedX11, {.Meaning = OnActivate}},
+        {HelpActivatedX11, {.Meaning = OnActivate}},
+        {TNamed{Help}, {}, OffScreenUnused},
         MinimizeWithHelp(),
         RestoreTo(Help),
     };
     QTest::newRow("fourth phase: restored with nothing to return to") << TScript{
-        {TMinimized{{HelpClosed}}, {}, MinimizedUnused},
-        {TRestored{Main, 0}, {.MapActive = Main}, OnScreen},
-        {TActivated{Main, MainActivated}, {.Meaning = OnActivate}},
+        {TMainMinimized{{HelpClosed}}, {}, OffScreenUnused},
+        {TMainRestored{Main, 0}, {.MapActive = Main}, OnScreen},
+        {MainActivated, {.Meaning = OnActivate}},
     };
 }
 
 void TestRestoreRule::machine()
 {
     QFETCH(TScript, script);
-    RestoreMachine machine;
+    TRestoring machine;
     for (std::size_t i = 0; i < script.size(); ++i) {
         const TStep& step = script[i];
         const TAnswer answer = std::visit([&](const auto& event) { return machine.On(event); }, step.Event);

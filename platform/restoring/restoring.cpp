@@ -1,18 +1,18 @@
 // SPDX-FileCopyrightText: The Zelvar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "restore_rule.h"
+#include "restoring.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace restore_rule {
+namespace restoring {
 
 namespace {
 
 bool ActsOnScreen(TPhase phase)
 {
-    return phase == TPhase::OnScreen || phase == TPhase::MinimizedUnused;
+    return phase == TPhase::OnScreen || phase == TPhase::OffScreenUnused;
 }
 
 } // namespace
@@ -22,35 +22,35 @@ bool IsOnScreen(const TWindow& window)
     return window.Visible && !window.Minimized && window.Exposed && !window.Iconic;
 }
 
-TDecision Decide(const TStanding& standing, const TActivation& facts)
+TRestoring::TDecision TRestoring::Decide(const TStanding& standing, const TActivated& activation)
 {
     // Off screen or coming back, the program takes back its windows:
     // whatever the window manager focuses meanwhile is none of the user's
     // doing.
-    if (standing.Phase == TPhase::Minimized)
+    if (standing.Phase == TPhase::OffScreen)
         return {TMeaning::Ignored, TReturnHere::No};
-    if (standing.Phase == TPhase::Restoring)
+    if (standing.Phase == TPhase::ComingBack)
         return {standing.IsReturnForm ? TMeaning::Returned : TMeaning::SendBack, TReturnHere::No};
     // A window focused while the main one is on its way off the screen
     // was not the user's choice of a window to come back to.
     TReturnHere returnHere = TReturnHere::Yes;
-    if (!facts.IsMainForm && !facts.MainOnScreen)
+    if (!activation.IsMainForm && !activation.MainOnScreen)
         returnHere = TReturnHere::No;
-    else if (!facts.IsMainForm && facts.WindowManagerNames)
+    else if (!activation.IsMainForm && activation.WindowManagerNames)
         returnHere = TReturnHere::WhenNamed;
     return {standing.WasLastActive ? TMeaning::Nothing : TMeaning::OnActivate, returnHere};
 }
 
-TOver RestoringOver(const TRestoring& facts)
+TRestoring::TOver TRestoring::ComingBackOver(const TProgress& progress)
 {
-    if (facts.UserInput || facts.ElapsedMs >= BoundMs)
+    if (progress.UserInput || progress.ElapsedMs >= BoundMs)
         return TOver::Yes;
-    if (facts.ReturnFormActive && facts.AllBack && facts.HeldMs >= SettleMs)
+    if (progress.ReturnFormActive && progress.AllBack && progress.HeldMs >= SettleMs)
         return TOver::OnceChecked;
     return TOver::No;
 }
 
-TAnswer RestoreMachine::On(const TActivated& event)
+TAnswer TRestoring::On(const TActivated& event)
 {
     const TDecision decision = Decide(
         {
@@ -58,13 +58,13 @@ TAnswer RestoreMachine::On(const TActivated& event)
             .IsReturnForm = event.Form == ReturnTo,
             .WasLastActive = event.Form == LastActive,
         },
-        event.Facts);
+        event);
     Awaiting = nullptr;
     switch (decision.ReturnHere) {
     case TReturnHere::Yes: LastActiveOnScreen = event.Form; break;
     case TReturnHere::WhenNamed:
         Awaiting = event.Form;
-        NamedOrInput(event.Facts.Named ? event.Form : nullptr, false, event.Facts.MainOnScreen);
+        NamedOrInput(event.Named ? event.Form : nullptr, false, event.MainOnScreen);
         break;
     case TReturnHere::No: break;
     }
@@ -76,7 +76,7 @@ TAnswer RestoreMachine::On(const TActivated& event)
     return answer;
 }
 
-TAnswer RestoreMachine::On(const TNamed& event)
+TAnswer TRestoring::On(const TNamed& event)
 {
     NamedOrInput(event.Form, false, event.MainOnScreen);
     return {};
@@ -86,7 +86,7 @@ TAnswer RestoreMachine::On(const TNamed& event)
 // is at the form: it is the one to return to if the main window is still
 // on screen. A window focused while the main one went off the screen is
 // named only once the window manager has marked the main one minimised.
-void RestoreMachine::NamedOrInput(TFormId named, bool userInput, bool mainOnScreen)
+void TRestoring::NamedOrInput(TFormId named, bool userInput, bool mainOnScreen)
 {
     if (!Awaiting || !ActsOnScreen(CurrentPhase))
         return;
@@ -97,10 +97,10 @@ void RestoreMachine::NamedOrInput(TFormId named, bool userInput, bool mainOnScre
     Awaiting = nullptr;
 }
 
-TAnswer RestoreMachine::On(const TMinimized& event)
+TAnswer TRestoring::On(const TMainMinimized& event)
 {
     Awaiting = nullptr;
-    SetPhase(TPhase::Minimized, LastActiveOnScreen);
+    SetPhase(TPhase::OffScreen, LastActiveOnScreen);
     TAnswer answer;
     for (const TWindow& form : event.Others) {
         if (form.Visible) {
@@ -111,7 +111,7 @@ TAnswer RestoreMachine::On(const TMinimized& event)
     return answer;
 }
 
-TAnswer RestoreMachine::On(const TRestored& event)
+TAnswer TRestoring::On(const TMainRestored& event)
 {
     TAnswer answer{.MapBack = std::exchange(Withdrawn, {})};
     // Minimised before it was ever active, the program has nothing to go
@@ -120,8 +120,8 @@ TAnswer RestoreMachine::On(const TRestored& event)
     if (target) {
         LastActive = target;
         LastActiveOnScreen = target;
-        SetPhase(TPhase::Restoring, target);
-        RestoreStart = event.Now;
+        SetPhase(TPhase::ComingBack, target);
+        ComingBackSince = event.Now;
         for (const TBack& form : answer.MapBack)
             if (form.Minimized)
                 BackMinimized.push_back(form.Form);
@@ -132,29 +132,29 @@ TAnswer RestoreMachine::On(const TRestored& event)
     return answer;
 }
 
-bool RestoreMachine::MindsInput(TFormId active) const
+bool TRestoring::MindsInput(TFormId active) const
 {
-    return (Awaiting && active == Awaiting) || CurrentPhase == TPhase::Restoring;
+    return (Awaiting && active == Awaiting) || CurrentPhase == TPhase::ComingBack;
 }
 
-TAnswer RestoreMachine::On(const TInput& event)
+TAnswer TRestoring::On(const TInput& event)
 {
-    if (Awaiting && event.Look.Active == Awaiting)
-        NamedOrInput(nullptr, true, event.Look.MainOnScreen);
-    if (CurrentPhase != TPhase::Restoring)
+    if (Awaiting && event.Snapshot.Active == Awaiting)
+        NamedOrInput(nullptr, true, event.Snapshot.MainOnScreen);
+    if (CurrentPhase != TPhase::ComingBack)
         return {};
     UserInput = true;
-    return Look(event.Look);
+    return Review(event.Snapshot);
 }
 
-TAnswer RestoreMachine::On(const TTick& event)
+TAnswer TRestoring::On(const TTick& event)
 {
-    return Look(event.Look);
+    return Review(event.Snapshot);
 }
 
-TAnswer RestoreMachine::Look(const TLook& look)
+TAnswer TRestoring::Review(const TSnapshot& snapshot)
 {
-    if (CurrentPhase != TPhase::Restoring || Checking)
+    if (CurrentPhase != TPhase::ComingBack || Checking)
         return {};
     TAnswer answer;
     // A window manager may open a window mapped minimised, as one of the
@@ -162,23 +162,23 @@ TAnswer RestoreMachine::Look(const TLook& look)
     // once it is on screen, it is minimised again, once. Qt may still hold
     // it minimised, so what counts is the window manager's word.
     std::erase_if(BackMinimized, [&](TFormId form) {
-        const auto window = std::ranges::find(look.Windows, form, &TWindow::Form);
-        if (window == look.Windows.end() || !window->Visible || !window->Exposed || window->Iconic)
+        const auto window = std::ranges::find(snapshot.Windows, form, &TWindow::Form);
+        if (window == snapshot.Windows.end() || !window->Visible || !window->Exposed || window->Iconic)
             return false;
         answer.Iconify.push_back(form);
         return true;
     });
-    const bool active = ReturnTo && look.Active == ReturnTo;
-    const bool allBack = AllBack(look);
+    const bool active = ReturnTo && snapshot.Active == ReturnTo;
+    const bool allBack = AllBack(snapshot);
     if (!active || !allBack)
         HeldSince.reset();
     else if (!HeldSince)
-        HeldSince = look.Now;
-    switch (RestoringOver({
+        HeldSince = snapshot.Now;
+    switch (ComingBackOver({
         .ReturnFormActive = active,
         .AllBack = allBack,
-        .HeldMs = HeldSince ? int(look.Now - *HeldSince) : 0,
-        .ElapsedMs = int(look.Now - RestoreStart),
+        .HeldMs = HeldSince ? int(snapshot.Now - *HeldSince) : 0,
+        .ElapsedMs = int(snapshot.Now - ComingBackSince),
         .UserInput = UserInput,
     })) {
     case TOver::No: break;
@@ -193,40 +193,40 @@ TAnswer RestoreMachine::Look(const TLook& look)
     return answer;
 }
 
-TAnswer RestoreMachine::On(const TChecked& event)
+TAnswer TRestoring::On(const TChecked& event)
 {
     Checking = false;
-    if (CurrentPhase != TPhase::Restoring)
+    if (CurrentPhase != TPhase::ComingBack)
         return {};
-    const TLook& look = event.Look;
-    if (look.Active == ReturnTo && AllBack(look)) {
+    const TSnapshot& snapshot = event.Snapshot;
+    if (snapshot.Active == ReturnTo && AllBack(snapshot)) {
         SetPhase(TPhase::OnScreen);
         return {.Over = true};
     }
     HeldSince.reset();
     // The bound holds whatever the check found.
-    return Look(look);
+    return Review(snapshot);
 }
 
-bool RestoreMachine::AllBack(const TLook& look) const
+bool TRestoring::AllBack(const TSnapshot& snapshot) const
 {
-    for (const TWindow& window : look.Windows)
+    for (const TWindow& window : snapshot.Windows)
         if (window.Visible && !window.Minimized && !IsOnScreen(window))
             return false;
     // A window brought back minimised is back once the window manager has
     // taken it, minimised or open; opened, it is minimised again meanwhile.
     for (TFormId form : BackMinimized) {
-        const auto window = std::ranges::find(look.Windows, form, &TWindow::Form);
-        if (window != look.Windows.end() && window->Visible && !window->Iconic && !window->Exposed)
+        const auto window = std::ranges::find(snapshot.Windows, form, &TWindow::Form);
+        if (window != snapshot.Windows.end() && window->Visible && !window->Iconic && !window->Exposed)
             return false;
     }
     return true;
 }
 
-void RestoreMachine::SetPhase(TPhase next, TFormId returnTo)
+void TRestoring::SetPhase(TPhase next, TFormId returnTo)
 {
-    if (next == TPhase::Minimized && !returnTo)
-        next = TPhase::MinimizedUnused;
+    if (next == TPhase::OffScreen && !returnTo)
+        next = TPhase::OffScreenUnused;
     CurrentPhase = next;
     ReturnTo = next == TPhase::OnScreen ? nullptr : returnTo;
     BackMinimized.clear();
@@ -234,9 +234,9 @@ void RestoreMachine::SetPhase(TPhase next, TFormId returnTo)
     UserInput = false;
 }
 
-void RestoreMachine::Reset()
+void TRestoring::Reset()
 {
-    *this = RestoreMachine();
+    *this = TRestoring();
 }
 
-} // namespace restore_rule
+} // namespace restoring
