@@ -27,17 +27,9 @@ void Say(QWidget& box, const QString& message)
 
 std::function<void(QWidget&, const QString&)> OnSaid;
 
-namespace {
-
-// The name Qt's bridge gives its connection to the accessibility bus, and
-// the path of the objects it serves there.
-const QString BridgeConnection = QStringLiteral("a11y");
-const QString ObjectPathPrefix = QStringLiteral("/org/a11y/atspi/accessible/");
-
-} // namespace
-
 void Say(QWidget& box, const QString& message)
 {
+    using namespace accessibility_internals;
     if (OnSaid)
         OnSaid(box, message);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
@@ -48,7 +40,7 @@ void Say(QWidget& box, const QString& message)
     // says and does not keep: the box's description itself never changes,
     // and "where am I" reads it from the box.
     QDBusMessage said =
-        QDBusMessage::createSignal(ObjectPathPrefix + QString::number(QAccessible::uniqueId(accessible)),
+        QDBusMessage::createSignal(QString(ObjectPathPrefix) + QString::number(QAccessible::uniqueId(accessible)),
                                    QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
     said << QStringLiteral("accessible-description") << 0 << 0 << QVariant::fromValue(QDBusVariant(message))
          << QVariantMap();

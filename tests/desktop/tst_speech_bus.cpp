@@ -8,8 +8,9 @@
 // reader registers, reads the signals that carry the results. With Qt 6.8
 // and later a result is an announcement; with Qt 6.4 the message as a
 // description change. Either way the box's own description is what a
-// screen reader reads of it afterwards (Orca's "where am I"). A change in what goes out, by the program or by Qt's
-// bridge, fails here before any screen reader is asked.
+// screen reader reads of it afterwards (Orca's "where am I"). A change in
+// what goes out, by the program or by Qt's bridge, fails here before any
+// screen reader is asked.
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -18,6 +19,7 @@
 #include <QTest>
 
 #include "accessibility_bus.h"
+#include "accessibility_internals.h"
 #include "started_program.h"
 #include "window_fixture.h"
 #include "x_desktop.h"
@@ -37,7 +39,7 @@ constexpr int NothingMoreMs = 1000;
 // A result as it reaches a screen reader, for this build's Qt.
 QStringList AsSent(const QString& message)
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if ZELVAR_QT_ANNOUNCES
     return {QStringLiteral("Announcement ") + message};
 #else
     return {QStringLiteral("PropertyChange accessible-description ") + message};
