@@ -22,7 +22,9 @@
 # DISPLAY, XAUTHORITY where the X server asks for it, XDG_SESSION_TYPE, and
 # in a Wayland session WAYLAND_DISPLAY (as a full path to the socket, so
 # that no XDG_RUNTIME_DIR is needed to find it) and XDG_CURRENT_DESKTOP;
-# zelvar_stop_x gives back the values they had before.
+# zelvar_stop_x gives back the values they had before. The screen is
+# ZELVAR_SCREEN pixels (WIDTHxHEIGHT), 1280x1024 when it is not set: the X
+# server's or the compositor's virtual monitor.
 
 # shellcheck disable=SC2034  # for the scripts that source this one
 ZELVAR_WINDOW_MANAGERS=(openbox xfwm4 metacity mutter kwin_x11 mutter-wayland kwin-wayland)
@@ -48,6 +50,16 @@ ZELVAR_X_HOME=""
 declare -A ZELVAR_SAVED_ENVIRONMENT=()
 # How many runs zelvar_x_run made again, their window manager having ended.
 ZELVAR_X_RUNS_AGAIN=0
+
+# The session's screen size, WIDTHxHEIGHT.
+zelvar_screen() {
+    local size=${ZELVAR_SCREEN:-1280x1024}
+    if ! [[ $size =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]]; then
+        echo "xserver: ZELVAR_SCREEN is '$size', not WIDTHxHEIGHT" >&2
+        return 1
+    fi
+    echo "$size"
+}
 
 # zelvar_known_wm NAME: true for a name of ZELVAR_WINDOW_MANAGERS; for any
 # other, says which names there are.
@@ -213,11 +225,13 @@ zelvar_wayland_display_known() {
     esac
 }
 
-# A Wayland compositor, headless, 1280 by 1024, with its Xwayland. Num Lock
-# is the compositor's own, which Xwayland follows: it is set on in the
-# compositor's keyboard settings, as a user of the numeric keypad has it.
+# A Wayland compositor, headless, on a virtual monitor of the session's
+# screen size, with its Xwayland. Num Lock is the compositor's own, which
+# Xwayland follows: it is set on in the compositor's keyboard settings, as
+# a user of the numeric keypad has it.
 zelvar_start_wayland_session() {
-    local wm=$1 home=$ZELVAR_X_HOME
+    local wm=$1 home=$ZELVAR_X_HOME size
+    size=$(zelvar_screen) || return 1
     zelvar_start_bus || return 1
     case $wm in
     mutter-wayland)
@@ -228,7 +242,7 @@ zelvar_start_wayland_session() {
         printf '%s\n' '[org/gnome/desktop/peripherals/keyboard]' \
             'numlock-state=true' 'remember-numlock-state=true' >"$home/config/glib-2.0/settings/keyfile"
         ZELVAR_GSETTINGS_BACKEND=keyfile zelvar_start_wm \
-            mutter --wayland --headless --virtual-monitor 1280x1024 --sm-disable
+            mutter --wayland --headless --virtual-monitor "$size" --sm-disable
         ;;
     kwin-wayland)
         # Installed with file capabilities, which a container refuses to
@@ -243,7 +257,7 @@ printf '%s\n%s\n' "$DISPLAY" "$XAUTHORITY" >"$session.new" && mv "$session.new" 
 TELL
         chmod +x "$home/bin/tell-session"
         printf '%s\n' '[Keyboard]' 'NumLock=0' >"$home/config/kcminputrc"
-        zelvar_start_wm "$home/bin/kwin_wayland" --virtual --xwayland --width 1280 --height 1024 \
+        zelvar_start_wm "$home/bin/kwin_wayland" --virtual --xwayland --width "${size%x*}" --height "${size#*x}" \
             "$home/bin/tell-session"
         ;;
     esac
@@ -285,7 +299,11 @@ zelvar_start_x() {
             shift
         fi
     fi
-    (($#)) || set -- -screen 0 1280x1024x24
+    if ! (($#)); then
+        local size
+        size=$(zelvar_screen) || return 1
+        set -- -screen 0 "${size}x24"
+    fi
     ZELVAR_X_HOME=$(mktemp -d)
     case $wm in
     *-wayland) zelvar_start_wayland_session "$wm" || return 1 ;;

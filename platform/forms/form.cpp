@@ -13,6 +13,7 @@
 
 #include "bitbtn.h"
 #include "qt_internals.h"
+#include "screen_fit.h"
 #include "virtual_keys.h"
 #include "win_control.h"
 #include "x11_window.h"
@@ -109,22 +110,47 @@ void TForm::WatchWindow()
     }
 }
 
-// The first showing of a desktop-centred window centres its frame on the
-// screen; a window shown before goes back where it was left (a window
-// comes off the screen only through Withdraw, which notes where). Its client
-// area is put back, which the window manager honours to the pixel whether
-// or not Qt already knows the frame, where a frame position would be taken
-// for the client's when the frame is not known yet.
+// The first showing puts the window at its designed place, or a
+// desktop-centred one in the middle of its screen's available area (the
+// screen less its panels); either way moved the least that brings its whole
+// frame into that area, as a window designed for a large screen may run
+// past the edge of a small one. Until the window manager has framed it, the
+// frame is the designed one; the real one is fitted again once known
+// (FitFrame). A window shown before goes back where it was left (a window
+// comes off the screen only through Withdraw, which notes where). Its
+// client area is put back, which the window manager honours to the pixel
+// whether or not Qt already knows the frame, where a frame position would
+// be taken for the client's when the frame is not known yet.
 void TForm::Place()
 {
     if (LeftAt) {
         setGeometry(*LeftAt);
         FrameToLearn = true;
-    } else if (Position == TPosition::poDesktopCenter) {
-        const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-        const QSize outer = size() + QSize(2 * FrameBorder, 2 * FrameBorder + CaptionHeight);
-        move(std::max(0, (desktop.width() - outer.width()) / 2), std::max(0, (desktop.height() - outer.height()) / 2));
+        Wanted.reset();
+        return;
     }
+    const QScreen* where = screen();
+    if (!where)
+        return;
+    const QRect area = where->availableGeometry();
+    const QSize outer = size() + QSize(2 * FrameBorder, 2 * FrameBorder + CaptionHeight);
+    Wanted = Position == TPosition::poDesktopCenter ? screen_fit::Centred(outer, area) : pos();
+    move(screen_fit::Inside(QRect(*Wanted, outer), area));
+}
+
+// Once the window manager has framed the window at its first showing: its
+// frame may be larger or smaller than the designed one, and the least move
+// from the place wanted is taken again with the real one.
+void TForm::FitFrame()
+{
+    const QRect frame = frameGeometry();
+    const QScreen* where = screen();
+    if (!Wanted || !where || frame == geometry())
+        return;
+    const QPoint inside = screen_fit::Inside(QRect(*Wanted, frame.size()), where->availableGeometry());
+    Wanted.reset();
+    if (inside != frame.topLeft())
+        move(inside);
 }
 
 // Qt's widget keeps its own copy of the frame, taken at each move of its
@@ -155,6 +181,7 @@ void TForm::LearnFrame()
     QWindow* handle = windowHandle();
     if (handle && handle->isVisible()) {
         qt_internals::RetakeFrame(*handle);
+        FitFrame();
     }
 }
 

@@ -53,9 +53,11 @@ public:
     void SetDesignedBounds(int left, int top, int width, int height);
 
     // Makes the window visible, brings it to the front and activates it. The
-    // first showing of a desktop-centred window centres it on the screen; a
-    // minimised window comes back on screen. Any form but the main window
-    // stays out of the task bar, which has the main window alone.
+    // first showing of a desktop-centred window centres it in the screen's
+    // available area, and any window's first showing keeps its whole frame
+    // inside that area; a minimised window comes back on screen. Any form
+    // but the main window stays out of the task bar, which has the main
+    // window alone.
     void Show();
     // Hides the window; if it was active, the main window takes over.
     void Hide();
@@ -99,6 +101,7 @@ private:
     void WatchWindow();
     void Place();
     void LearnFrame();
+    void FitFrame();
 
     TFormOwner* Owner = nullptr;
 
@@ -110,6 +113,10 @@ private:
     // Put back where it was, the window is not moved, and Qt's widget
     // keeps the frame it took while the window was unframed.
     bool FrameToLearn = false;
+    // At the first showing, until the window manager's frame is known: where
+    // the frame's corner would go on a screen large enough, the designed
+    // place or the centred one.
+    std::optional<QPoint> Wanted;
     // The window whose exposure this form watches, once.
     QWindow* Watched = nullptr;
 };

@@ -9,6 +9,11 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QtMath>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "key_script.h"
 #include "restore_story.h"
@@ -66,6 +71,8 @@ private slots:
     void failureReport_data();
     void failureReport();
     void designedPlaces();
+    void wholeOnScreen_data();
+    void wholeOnScreen();
     void placesKept_data();
     void placesKept();
 };
@@ -280,8 +287,8 @@ void TestWindowManager::failureReport()
 
 // At start the main window's outer corner, frame included, is at its
 // designed place whatever frame the window manager draws, its client area
-// at its designed size; the help window's frame is centred on the screen
-// at its first showing.
+// at its designed size; the help window's frame is centred in the screen's
+// work area at its first showing.
 void TestWindowManager::designedPlaces()
 {
     Desktop zelvar;
@@ -291,11 +298,114 @@ void TestWindowManager::designedPlaces()
         QCOMPARE(ClientSize(main), QSize(589, 121));
 
         QVERIFY(zelvar.ShowHelp());
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         const XWindow help = Id(zelvar.Help());
-        QTRY_COMPARE(FrameGeometry(help).topLeft(), QPoint((screen.width() - 401) / 2, (screen.height() - 316) / 2));
+        QTRY_COMPARE(FrameGeometry(help).topLeft(),
+                     area.topLeft() + QPoint((area.width() - 401) / 2, (area.height() - 316) / 2));
         QCOMPARE(ClientSize(help), QSize(393, 289));
         QCOMPARE(FrameGeometry(main).topLeft(), QPoint(480, 186));
+    });
+}
+
+// At its first showing each window lies whole in the screen's work area
+// (the screen less its panels), whatever the screen's size and scale:
+// tests/desktop/screen_sizes.sh runs this on screens too small for the
+// designed place, at twice the density, and on a large one. The main
+// window's frame is at its designed place where it fits there, else moved
+// the least that brings it inside, flush with the edge it ran past (at the
+// area's corner on an axis where it is the larger); the help window is
+// centred in the area. A panel takes a strip off the area: over the
+// designed place's top, or a third of the screen on the right, past its
+// right edge.
+void TestWindowManager::wholeOnScreen_data()
+{
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<int>("thickness");
+
+    QTest::newRow("no panel") << -1 << 0;
+    QTest::newRow("panel at the top") << int(Panel::Top) << 200;
+    QTest::newRow("panel on the right") << int(Panel::Right) << ScreenSize().width() / 3;
+}
+
+namespace {
+
+// One axis of the least move: the start nearest to `start` that keeps the
+// length within the room, or the room's start when it does not fit.
+int NearestStart(int start, int length, int from, int room)
+{
+    if (start + length > from + room)
+        start = from + room - length;
+    return std::max(start, from);
+}
+
+// The frame is where it is expected, give or take the device pixel a
+// logical one spans beyond the first at a scale above 1, and lies in the
+// area, unless it is larger.
+bool PlacedAt(const QRect& frame, const QRect& expected, const QRect& area, qreal scale)
+{
+    const int slack = qCeil(scale) - 1;
+    const bool inside = area.contains(frame) || frame.width() > area.width() || frame.height() > area.height();
+    return frame.size() == expected.size() && std::abs(frame.x() - expected.x()) <= slack
+        && std::abs(frame.y() - expected.y()) <= slack && inside;
+}
+
+QByteArray Said(const QRect& frame, const QRect& expected, const QRect& area)
+{
+    QString said;
+    QDebug(&said) << "frame" << frame << "expected" << expected << "in the work area" << area;
+    return said.toUtf8();
+}
+
+QRect Device(const QRect& logical, qreal scale)
+{
+    return QRect(qRound(logical.x() * scale), qRound(logical.y() * scale), qRound(logical.width() * scale),
+                 qRound(logical.height() * scale));
+}
+
+} // namespace
+
+void TestWindowManager::wholeOnScreen()
+{
+    QFETCH(int, edge);
+    QFETCH(int, thickness);
+    const QRect screen(QPoint(), ScreenSize());
+    std::optional<Panel> panel;
+    QRect area = screen;
+    if (edge >= 0)
+        panel.emplace(Panel::Edge(edge), thickness);
+    if (edge == Panel::Top)
+        area.setTop(thickness);
+    else if (edge == Panel::Right)
+        area.setRight(screen.right() - thickness);
+    // The work area as the window manager states it, the whole screen
+    // where it states none (KWin, before a panel comes), as Qt takes it;
+    // the last row's panel may still be in it for a moment.
+    const auto workArea = [&] { return WorkArea().isValid() ? WorkArea() : screen; };
+    QTRY_COMPARE_WITH_TIMEOUT(workArea(), area, 20000);
+    // The program places its windows by the area Qt has heard of.
+    const QScreen* qtScreen = QGuiApplication::primaryScreen();
+    const qreal scale = qtScreen->devicePixelRatio();
+    QTRY_COMPARE(Device(qtScreen->availableGeometry(), scale), area);
+
+    Desktop zelvar;
+    zelvar.Run([&] {
+        const XWindow main = Id(zelvar.Main());
+        QTRY_VERIFY(FrameGeometry(main).isValid());
+        const QSize mainFrame = FrameGeometry(main).size();
+        const QPoint designed = QPoint(480, 186) * scale;
+        const QRect mainAt(QPoint(NearestStart(designed.x(), mainFrame.width(), area.x(), area.width()),
+                                  NearestStart(designed.y(), mainFrame.height(), area.y(), area.height())),
+                           mainFrame);
+        QTRY_VERIFY2(PlacedAt(FrameGeometry(main), mainAt, area, scale), Said(FrameGeometry(main), mainAt, area));
+
+        QVERIFY(zelvar.ShowHelp());
+        const XWindow help = Id(zelvar.Help());
+        const QRect logicalArea = qtScreen->availableGeometry();
+        const QPoint centred = logicalArea.topLeft()
+            + QPoint((logicalArea.width() - 401) / 2, (logicalArea.height() - 316) / 2);
+        const QRect helpAt(centred * scale, FrameGeometry(help).size());
+        QTRY_VERIFY2(PlacedAt(FrameGeometry(help), helpAt, area, scale), Said(FrameGeometry(help), helpAt, area));
+        QVERIFY2(PlacedAt(FrameGeometry(main), mainAt, area, scale), Said(FrameGeometry(main), mainAt, area));
     });
 }
 

@@ -391,6 +391,74 @@ std::vector<XWindow> TaskBarEntries(std::int64_t pid)
     return entries;
 }
 
+QSize ScreenSize()
+{
+    xcb_connection_t* c = Connection();
+    std::unique_ptr<xcb_get_geometry_reply_t, Free> reply(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, Root()), nullptr));
+    return reply ? QSize(reply->width, reply->height) : QSize();
+}
+
+QRect WorkArea()
+{
+    const std::vector<std::uint32_t> areas = CardinalsProperty(Root(), "_NET_WORKAREA");
+    const std::vector<std::uint32_t> current = CardinalsProperty(Root(), "_NET_CURRENT_DESKTOP");
+    const std::size_t at = 4 * (current.empty() ? 0 : current.front());
+    if (areas.size() < at + 4)
+        return {};
+    return QRect(int(areas[at]), int(areas[at + 1]), int(areas[at + 2]), int(areas[at + 3]));
+}
+
+Panel::Panel(Edge edge, int thickness)
+{
+    xcb_connection_t* c = Connection();
+    const QSize screen = ScreenSize();
+    const int width = screen.width(), height = screen.height();
+    QRect strip;
+    // _NET_WM_STRUT_PARTIAL: left, right, top, bottom, then the start and
+    // end of each strip along its edge.
+    std::uint32_t strut[12] = {};
+    switch (edge) {
+    case Left:
+        strip = QRect(0, 0, thickness, height);
+        strut[0] = std::uint32_t(thickness);
+        strut[5] = std::uint32_t(height - 1);
+        break;
+    case Right:
+        strip = QRect(width - thickness, 0, thickness, height);
+        strut[1] = std::uint32_t(thickness);
+        strut[7] = std::uint32_t(height - 1);
+        break;
+    case Top:
+        strip = QRect(0, 0, width, thickness);
+        strut[2] = std::uint32_t(thickness);
+        strut[9] = std::uint32_t(width - 1);
+        break;
+    case Bottom:
+        strip = QRect(0, height - thickness, width, thickness);
+        strut[3] = std::uint32_t(thickness);
+        strut[11] = std::uint32_t(width - 1);
+        break;
+    }
+    Window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, Window, Root(), std::int16_t(strip.x()), std::int16_t(strip.y()),
+                      std::uint16_t(strip.width()), std::uint16_t(strip.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t dock = Atom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, Window, Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, Window, Atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12,
+                        strut);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, Window, Atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4, strut);
+    xcb_map_window(c, Window);
+    xcb_flush(c);
+}
+
+Panel::~Panel()
+{
+    xcb_destroy_window(Connection(), Window);
+    xcb_flush(Connection());
+}
+
 void Activate(XWindow window)
 {
     AskWindowManager(window, "_NET_ACTIVE_WINDOW", FromPager, XCB_CURRENT_TIME);

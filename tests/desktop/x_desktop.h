@@ -99,6 +99,27 @@ std::vector<XWindow> WindowsOf(std::int64_t pid);
 // of the normal type.
 std::vector<XWindow> TaskBarEntries(std::int64_t pid);
 
+// The screen, and the part of it the window manager leaves to windows, the
+// panels' strips taken off (_NET_WORKAREA of the current desktop).
+QSize ScreenSize();
+QRect WorkArea();
+
+// A panel along one edge of the screen, as a desktop's own panel is: a dock
+// window reserving a strip of the given thickness (_NET_WM_STRUT_PARTIAL),
+// mapped as it is made and destroyed with the object. The window manager
+// takes the strip off its work area once it has managed the panel.
+class Panel {
+public:
+    enum Edge { Left, Right, Top, Bottom };
+    Panel(Edge edge, int thickness);
+    ~Panel();
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
+
+private:
+    XWindow Window;
+};
+
 // Requests to the window manager, with the source of a pager or a task bar
 // (a user's action): activate (and restore), minimise, close.
 void Activate(XWindow window);
