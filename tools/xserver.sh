@@ -36,8 +36,42 @@ declare -A ZELVAR_WM_PACKAGE=(
     [mutter-wayland]="mutter xwayland"
     [kwin-wayland]="kwin-wayland kwin-style-breeze xwayland"
 )
+# What the Plasma sessions start beside KWin, as Debian's packages start
+# them (plasma-workspace's systemd units and plasma_session, kwin's
+# kwin_wayland_wrapper), for what the programs there depend on:
+# - Global shortcuts (Alt+F4 among them). Plasma 5.27 (Debian 12): on X11
+#   kglobalaccel5 is started by D-Bus itself when KWin first registers one
+#   (org.kde.kglobalaccel.service), so nothing is started for it. Plasma
+#   6.3 (Debian 13): kglobalacceld has no D-Bus service file; the session
+#   starts it (plasma-kglobalaccel.service, wanted by
+#   plasma-workspace.target; /etc/xdg/autostart/kglobalacceld.desktop
+#   without systemd), and without it kwin_x11 closes nothing on Alt+F4.
+#   It is started here before KWin, and waited for on the bus, so that
+#   KWin's shortcuts are registered as soon as KWin runs. On Wayland, both
+#   releases, kwin_wayland runs the shortcuts daemon in its own process
+#   (it links libKGlobalAccelD).
+# - The X display of the Wayland session. Plasma starts KWin through
+#   kwin_wayland_wrapper --xwayland (plasma-kwin_wayland.service), which
+#   owns the Wayland and X sockets and hands them to kwin_wayland, so that
+#   the display is known before KWin runs. Plasma 6.3's wrapper also gives
+#   DISPLAY, XAUTHORITY and WAYLAND_DISPLAY to D-Bus's activation
+#   environment before it starts kwin_wayland; that matters there since
+#   kwin_wayland 6.3 runs /etc/xdg/Xwayland-session.d once Xwayland is up,
+#   where at-spi2-core's script asks the session bus for the accessibility
+#   bus (D-Bus starts it then, with the activation environment: without a
+#   display its registry, which opens the X display, ends at once) and
+#   names it on the root window (AT_SPI_BUS), the bus every program and
+#   screen reader of the session then takes. Plasma 5.27's wrapper only
+#   owns the sockets, and its KWin runs no such scripts: the accessibility
+#   bus starts when a program first asks for it.
+# - The Wayland session's environment, before KWin, on both releases: startplasma
+#   gives D-Bus its own, the session's runtime folder with it, which is
+#   where the accessibility bus D-Bus starts for the session puts its
+#   socket (zelvar_session_activation_environment).
 ZELVAR_XVFB_PID=""
 ZELVAR_WM_PID=""
+# Plasma 6's global shortcuts daemon, on X11 (above).
+ZELVAR_SHORTCUTS_PID=""
 ZELVAR_BUS_PID=""
 # The process group of the command zelvar_x_run runs in the session.
 ZELVAR_RUN_PID=""
@@ -168,14 +202,28 @@ zelvar_start_bus() {
 # session's bus, with the session's folders. Its defaults, never the
 # settings of the user running the tests, nor those another run left. No
 # accessibility bridge, no settings daemon: nothing else gets started on
-# its bus.
+# its bus but what the desktop's session starts (above).
 zelvar_start_wm() {
     local home=$ZELVAR_X_HOME
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$home/bus") XDG_CURRENT_DESKTOP="" \
         XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" \
         XDG_RUNTIME_DIR="$home/runtime" GSETTINGS_BACKEND=${ZELVAR_GSETTINGS_BACKEND:-memory} NO_AT_BRIDGE=1 \
-        "$@" >"$home/wm.log" 2>&1 &
+        "$@" >"$home/${ZELVAR_WM_LOG:-wm.log}" 2>&1 &
     ZELVAR_WM_PID=$!
+}
+
+# The session's folders and desktop in D-Bus's activation environment, as
+# startplasma gives its own environment (dbus-update-activation-environment
+# --all) before it starts KWin: what D-Bus starts for the session, its
+# accessibility bus among them, runs in the session's runtime folder.
+# Without it the bus launcher falls back to ~/.cache/at-spi/bus_DISPLAY,
+# the very socket the tests' own launcher takes on the same display, and
+# the bus named on the root window is then another's.
+zelvar_session_activation_environment() {
+    local home=$ZELVAR_X_HOME
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$home/bus") dbus-update-activation-environment \
+        XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" \
+        XDG_RUNTIME_DIR="$home/runtime" GSETTINGS_BACKEND=memory XDG_SESSION_TYPE="$1" XDG_CURRENT_DESKTOP=KDE
 }
 
 # An X window manager on a private Xvfb.
@@ -206,9 +254,31 @@ zelvar_start_x11_session() {
     metacity) command=(metacity --sm-disable --compositor=none) ;;
     # mutter composites always; it draws through Mesa's software renderer.
     mutter) command=(mutter --x11 --sm-disable) ;;
-    kwin_x11) command=(env KWIN_COMPOSE=N kwin_x11) ;;
+    kwin_x11)
+        zelvar_start_plasma_shortcuts || return 1
+        command=(env KWIN_COMPOSE=N kwin_x11)
+        ;;
     esac
     zelvar_start_wm "${command[@]}"
+}
+
+# Plasma 6's global shortcuts daemon, where it is installed (not on Plasma
+# 5.27, whose kglobalaccel5 D-Bus starts), on the session's bus and X
+# display, once it owns its name there.
+zelvar_start_plasma_shortcuts() {
+    local home=$ZELVAR_X_HOME daemon
+    daemon=$(compgen -G "/usr/lib/*/libexec/kglobalacceld") || return 0
+    daemon=${daemon%%$'\n'*}
+    ZELVAR_WM_LOG=shortcuts.log zelvar_start_wm "$daemon"
+    ZELVAR_SHORTCUTS_PID=$ZELVAR_WM_PID
+    ZELVAR_WM_PID=""
+    if ! zelvar_wait_until "$ZELVAR_SHORTCUTS_PID" dbus-send --bus="$(head -n 1 "$home/bus")" \
+        --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetNameOwner string:org.kde.kglobalaccel; then
+        echo "xserver: kglobalacceld did not start; it said:" >&2
+        tail -n 20 "$home/shortcuts.log" >&2
+        return 1
+    fi
 }
 
 # The X display of a Wayland session, once its compositor has started
@@ -246,8 +316,9 @@ zelvar_start_wayland_session() {
         ;;
     kwin-wayland)
         # Installed with file capabilities, which a container refuses to
-        # execute: a plain copy runs. It starts the program named after its
-        # options inside the session, once Xwayland is up.
+        # execute: a plain copy runs, which the wrapper finds first on its
+        # PATH. It starts the program named after its options inside the
+        # session, once Xwayland is up.
         mkdir "$home/bin"
         cp "$(command -v kwin_wayland)" "$home/bin/kwin_wayland"
         cat >"$home/bin/tell-session" <<'TELL'
@@ -257,8 +328,9 @@ printf '%s\n%s\n' "$DISPLAY" "$XAUTHORITY" >"$session.new" && mv "$session.new" 
 TELL
         chmod +x "$home/bin/tell-session"
         printf '%s\n' '[Keyboard]' 'NumLock=0' >"$home/config/kcminputrc"
-        zelvar_start_wm "$home/bin/kwin_wayland" --virtual --xwayland --width "${size%x*}" --height "${size#*x}" \
-            "$home/bin/tell-session"
+        zelvar_session_activation_environment wayland || return 1
+        PATH=$home/bin:$PATH zelvar_start_wm kwin_wayland_wrapper --xwayland \
+            --virtual --width "${size%x*}" --height "${size#*x}" "$home/bin/tell-session"
         ;;
     esac
     if ! zelvar_wait_until "$ZELVAR_WM_PID" zelvar_wayland_display_known "$wm"; then
@@ -334,12 +406,13 @@ zelvar_stop_x() {
     # Whatever status each ends with (kwin_x11 ends with 15 when asked to):
     # stopping is no failure, even for a caller under set -e. A compositor
     # stops the Xwayland it started.
-    for pid in $ZELVAR_WM_PID $ZELVAR_BUS_PID $ZELVAR_XVFB_PID; do
+    for pid in $ZELVAR_WM_PID $ZELVAR_SHORTCUTS_PID $ZELVAR_BUS_PID $ZELVAR_XVFB_PID; do
         if kill "$pid" 2>/dev/null; then
             wait "$pid" 2>/dev/null || true
         fi
     done
     ZELVAR_WM_PID=""
+    ZELVAR_SHORTCUTS_PID=""
     ZELVAR_BUS_PID=""
     ZELVAR_XVFB_PID=""
     zelvar_restore_environment

@@ -17,6 +17,8 @@ AccessibilityBus::~AccessibilityBus()
 {
     for (const char* prefix : {"zelvar-session-", "zelvar-a11y-"})
         QDBusConnection::disconnectFromBus(QString::fromLatin1(prefix) + Name);
+    if (Renamed && xdesktop::Available())
+        NameOnRoot(DesktopNamed);
     // The AT-SPI bus launcher, its bus and its registry end with this bus.
     if (Bus.state() != QProcess::NotRunning) {
         Bus.terminate();
@@ -28,6 +30,13 @@ AccessibilityBus::~AccessibilityBus()
 
 bool AccessibilityBus::Start()
 {
+    if (!Runtime.isValid()) {
+        Why = QStringLiteral("no runtime folder: ") + Runtime.errorString();
+        return false;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
+    Bus.setProcessEnvironment(environment);
     Bus.setProcessChannelMode(QProcess::SeparateChannels);
     Bus.start(QStringLiteral("dbus-daemon"),
               {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
@@ -60,14 +69,6 @@ QDBusConnection AccessibilityBus::Accessibility()
     QDBusConnection accessibility(accessibilityName);
     if (accessibility.isConnected())
         return accessibility;
-    // A desktop that runs its own AT-SPI bus names it on the X server's
-    // root window (Plasma 6's Wayland session does, for Xwayland), and the
-    // programs and screen readers there take that one before asking the
-    // session bus.
-    const QString named = xdesktop::Available() ? xdesktop::StringsProperty(xdesktop::Root(), "AT_SPI_BUS").value(0)
-                                                : QString();
-    if (!named.isEmpty())
-        return QDBusConnection::connectToBus(named, accessibilityName);
     QDBusConnection session = QDBusConnection::connectToBus(SessionAddress, QStringLiteral("zelvar-session-") + Name);
     const QDBusMessage address =
         session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
@@ -75,7 +76,41 @@ QDBusConnection AccessibilityBus::Accessibility()
                      QDBus::Block, AnswerMs);
     if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty())
         return accessibility;
-    return QDBusConnection::connectToBus(address.arguments().constFirst().toString(), accessibilityName);
+    const QString own = address.arguments().constFirst().toString();
+    // A desktop names its session's AT-SPI bus on the X server's root
+    // window: the launcher does on X, at-spi2-core's Xwayland-session.d
+    // script does for Xwayland (kwin_wayland 6.3 runs it). The programs
+    // there take that one before asking their session bus, while Orca in a
+    // Wayland session asks the session bus. This bus is the session of the
+    // programs under test: its bus is named there while it lasts, and the
+    // desktop's given back at the end.
+    if (xdesktop::Available()) {
+        const QString named = xdesktop::StringsProperty(xdesktop::Root(), "AT_SPI_BUS").value(0);
+        if (named != own) {
+            if (!Renamed) {
+                Renamed = true;
+                DesktopNamed = named;
+            }
+            NameOnRoot(own);
+        }
+    }
+    return QDBusConnection::connectToBus(own, accessibilityName);
+}
+
+// Names a bus on the root window as at-spi2-core's own script does, or
+// takes the name away when the address is empty.
+void AccessibilityBus::NameOnRoot(const QString& address)
+{
+    QStringList arguments{QStringLiteral("-root")};
+    if (address.isEmpty())
+        arguments << QStringLiteral("-remove") << QStringLiteral("AT_SPI_BUS");
+    else
+        arguments << QStringLiteral("-format") << QStringLiteral("AT_SPI_BUS") << QStringLiteral("8s")
+                  << QStringLiteral("-set") << QStringLiteral("AT_SPI_BUS") << address;
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), arguments);
+    if (!xprop.waitForFinished(AnswerMs) || xprop.exitCode() != 0)
+        qWarning("xprop %s failed: %s", qPrintable(arguments.join(u' ')), xprop.readAllStandardError().constData());
 }
 
 QDBusMessage AccessibilityBus::AskRegistry(const QString& method, const QVariantList& arguments)

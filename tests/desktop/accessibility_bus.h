@@ -4,13 +4,19 @@
 // A session bus of the test's own, where the AT-SPI bus launcher starts on
 // demand as on a desktop, with the accessibility bus it hands out and the
 // registry on it. The programs started with ProgramEnvironment() talk to
-// them; everything ends with the session bus, stopped by its PID.
+// them; everything ends with the session bus, stopped by its PID. The bus
+// has a runtime folder of its own, as a desktop session has, where the
+// launcher puts its socket: without one it takes ~/.cache/at-spi/bus_N,
+// N the X display's number, which another session on a display of that
+// number (in another namespace, a Wayland session's own bus) takes from it.
 #pragma once
 
 #include <QDBusConnection>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 class AccessibilityBus {
 public:
@@ -33,15 +39,22 @@ public:
     QProcessEnvironment ProgramEnvironment() const;
 
     // The test's connection to the accessibility bus the programs use: the
-    // one the X server names, else the launcher's, started first if need
-    // be; not connected while the launcher does not answer.
+    // launcher's, started first if need be, and named on the X server's
+    // root window while this bus lasts; not connected while the launcher
+    // does not answer.
     QDBusConnection Accessibility();
     // Calls a method of the AT-SPI registry; an error message on failure.
     QDBusMessage AskRegistry(const QString& method, const QVariantList& arguments = {});
 
 private:
+    void NameOnRoot(const QString& address);
+
+    QTemporaryDir Runtime;
     QProcess Bus;
     QString SessionAddress;
     QString Name; // of this bus's connections, unique to it
     QString Why;
+    // The bus the root window named before this one took its place.
+    bool Renamed = false;
+    QString DesktopNamed;
 };
