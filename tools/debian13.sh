@@ -15,8 +15,9 @@
 #       build it (tools/chroot_build.sh: no display, an unprivileged user,
 #       only the Build-Depends), with its tests, which are the offscreen
 #       suites, and not one compiler warning; the window and desktop suites
-#       of that same build under the desktops of ZELVAR_DEBIAN13_DESKTOPS
-#       (tools/x_suites.sh); the package checked by Debian 13's lintian,
+#       of that same build under every desktop, ZELVAR_DEBIAN13_DESKTOPS
+#       (tools/x_suites.sh, several side by side; each one's time in
+#       WORK/x_suites.times); the package checked by Debian 13's lintian,
 #       installed, started, removed and purged (tools/check_install.sh
 #       --package); last, its as-installed test run by autopkgtest in a
 #       testbed made afresh from WORK/base.tar, so that a Depends missing
@@ -33,18 +34,20 @@
 # and with it the names of the X servers' abstract sockets: an X server
 # started there while one runs on the machine may pick the same display
 # number from its own /tmp and fail, or a client reach the machine's
-# server. tools/test.sh runs the root's X sessions after its own; by hand,
-# run them when the machine runs no X server of its own.
+# server. The window and desktop suites do not meet that: tools/x_suites.sh
+# runs each desktop in a network namespace of its own. The as-installed
+# test, whose testbed installs from the network, does: tools/test.sh runs
+# it after the machine's own X sessions; by hand, run it when the machine
+# runs no X server of its own, or start other X sessions there in a network
+# namespace of their own (unshare --net).
 # shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # shellcheck source=tools/xserver.sh
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
-# The desktops the window suites run under there in every run: Debian 13's
-# default one, GNOME 48 on Wayland, and the plain X window manager the
-# package's own test uses. The others run there by hand (README, "Debian
-# 13").
-ZELVAR_DEBIAN13_DESKTOPS=(openbox mutter-wayland)
+# The desktops the window suites run under there in every run: all of them,
+# as on Debian 12.
+ZELVAR_DEBIAN13_DESKTOPS=("${ZELVAR_WINDOW_MANAGERS[@]}")
 
 usage() {
     echo "usage: bash tools/debian13.sh root|test WORK, or run WORK COMMAND..." >&2
@@ -201,8 +204,13 @@ test)
     [ -d "$root" ] || fail "no root in $work: run the root step first"
     zelvar_install_missing autopkgtest
     zelvar_timed "debian13: the package build with its tests" package_build
+    # Each desktop's time kept in WORK/x_suites.times, for tools/test.sh's
+    # summary; a ZELVAR_X_SESSIONS of the caller's is passed on.
+    rm -f "$work/x_suites.times"
     zelvar_timed "debian13: the window and desktop suites" \
-        in_root bash "$source_in_root/tools/x_suites.sh" "$build_in_root" "${ZELVAR_DEBIAN13_DESKTOPS[@]}"
+        in_root env ZELVAR_X_TIMES=/build/x_suites.times ${ZELVAR_X_SESSIONS:+"ZELVAR_X_SESSIONS=$ZELVAR_X_SESSIONS"} \
+        bash "$source_in_root/tools/x_suites.sh" "$build_in_root" "${ZELVAR_DEBIAN13_DESKTOPS[@]}"
+    cp "$root/build/x_suites.times" "$work/x_suites.times"
     zelvar_timed "debian13: lintian and the install" in_root bash "$source_in_root/tools/check_install.sh" --package \
         "$(cd "$root" && printf '/%s' build/zelvar_*.deb)"
     zelvar_timed "debian13: the as-installed test" as_installed_test

@@ -6,13 +6,15 @@
 # suites again and the desktop suite on a private X server under each of
 # five window managers (openbox, xfwm4, metacity, mutter, kwin_x11) and in
 # the Xwayland of GNOME's and KDE's Wayland sessions (every desktop
-# tools/xserver.sh knows); the headless tests again in the Release build;
+# tools/xserver.sh knows), several side by side (tools/x_suites.sh); the
+# headless tests again in the Release build;
 # fuzzes the amount texts for a minute; the headless tests again built with
 # the address and undefined-behaviour sanitizers (leaks checked at exit);
 # the install and the Debian package; last, all of it that a Debian 13 user
 # and Debian 13's build daemons meet, in a clean Debian 13 root
-# (tools/debian13.sh), which is made while the Debian 12 legs build. Says
-# how long each leg took.
+# (tools/debian13.sh), which is made while the Debian 12 legs build; there
+# too under every desktop. Says how long each leg took, and each desktop on
+# each release.
 # shellcheck source=tools/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # shellcheck source=tools/xserver.sh
@@ -61,7 +63,7 @@ offscreen() {
 }
 leg "$here: build, offscreen suites" offscreen
 
-leg "$here: window and desktop suites" \
+leg "$here: window and desktop suites" env ZELVAR_X_TIMES="$build/x_suites.times" \
     bash "$ZELVAR_ROOT/tools/x_suites.sh" "$build" "${ZELVAR_WINDOW_MANAGERS[@]}"
 
 # The suites again in the Release build: some warnings show only with
@@ -97,3 +99,5 @@ took+=("Debian 13: the root $(sed -n 's/^debian13: making the root took \([0-9]*
 leg "Debian 13: package, suites, install" bash "$ZELVAR_ROOT/tools/debian13.sh" test "$debian13"
 
 echo "Each leg: $(printf '%s; ' "${took[@]}")"
+echo "Each desktop, $here: $(<"$build/x_suites.times")"
+echo "Each desktop, Debian 13: $(<"$debian13/x_suites.times")"

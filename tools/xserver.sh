@@ -106,14 +106,15 @@ zelvar_known_wm() {
 }
 
 # zelvar_wm_packages NAME...: the packages that run those window managers,
-# with the session bus and xset.
+# with the session bus and xset, and ip, which brings up the loopback of a
+# session's network namespace (zelvar_in_own_network).
 zelvar_wm_packages() {
     local name
     for name in "$@"; do
         zelvar_known_wm "$name" || return 1
         echo "${ZELVAR_WM_PACKAGE[$name]}"
     done
-    echo dbus x11-xserver-utils
+    echo dbus x11-xserver-utils iproute2
 }
 
 # zelvar_x_suite_packages NAME...: the packages the window and desktop
