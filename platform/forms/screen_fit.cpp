@@ -30,7 +30,8 @@ QPoint Inside(const QRect& frame, const QRect& area)
 
 QPoint Centred(const QSize& frame, const QRect& area)
 {
-    const QPoint centred(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    const QPoint centred(area.x() + (area.width() - frame.width()) / 2,
+                         area.y() + (area.height() - frame.height()) / 2);
     return Inside(QRect(centred, frame), area);
 }
 
