@@ -68,14 +68,22 @@ QDBusConnection AccessibilityBus::Accessibility()
                                                 : QString();
     if (!named.isEmpty())
         return QDBusConnection::connectToBus(named, accessibilityName);
-    QDBusConnection session = QDBusConnection::connectToBus(SessionAddress, QStringLiteral("zelvar-session-") + Name);
     const QDBusMessage address =
-        session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                    QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
-                     QDBus::Block, AnswerMs);
+        Session().call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                      QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
+                       QDBus::Block, AnswerMs);
     if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty())
         return accessibility;
     return QDBusConnection::connectToBus(address.arguments().constFirst().toString(), accessibilityName);
+}
+
+QDBusConnection AccessibilityBus::Session()
+{
+    const QString sessionName = QStringLiteral("zelvar-session-") + Name;
+    const QDBusConnection session(sessionName);
+    if (session.isConnected())
+        return session;
+    return QDBusConnection::connectToBus(SessionAddress, sessionName);
 }
 
 QDBusMessage AccessibilityBus::AskRegistry(const QString& method, const QVariantList& arguments)
