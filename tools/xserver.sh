@@ -17,7 +17,8 @@
 # and the two Wayland sessions, mutter-wayland (GNOME) and kwin-wayland
 # (KDE Plasma), where X programs run in Xwayland. Each gets a session bus of
 # its own, which GNOME's and KDE's need, and settings folders of its own;
-# the programs under test see neither. With a window manager the session's
+# the programs under test see neither (GNOME 48's screen reader is given
+# the bus, ZELVAR_SESSION_BUS). With a window manager the session's
 # environment is exported as a desktop gives it to the programs it starts:
 # DISPLAY, XAUTHORITY where the X server asks for it, XDG_SESSION_TYPE, and
 # in a Wayland session WAYLAND_DISPLAY (as a full path to the socket, so
@@ -29,11 +30,12 @@
 # shellcheck disable=SC2034  # for the scripts that source this one
 ZELVAR_WINDOW_MANAGERS=(openbox xfwm4 metacity mutter kwin_x11 mutter-wayland kwin-wayland)
 # The Debian packages of each; KWin's frames are drawn by a plug-in of their
-# own, Plasma's Breeze, which Plasma brings along.
+# own, Plasma's Breeze, which Plasma brings along. GNOME's Wayland session
+# sets its bus's activation environment with dbus-bin's tools.
 declare -A ZELVAR_WM_PACKAGE=(
     [openbox]=openbox [xfwm4]=xfwm4 [metacity]=metacity [mutter]=mutter
     [kwin_x11]="kwin-x11 kwin-style-breeze"
-    [mutter-wayland]="mutter xwayland"
+    [mutter-wayland]="mutter xwayland dbus-bin"
     [kwin-wayland]="kwin-wayland kwin-style-breeze xwayland"
 )
 # What the Plasma sessions start beside KWin, as Debian's packages start
@@ -203,7 +205,8 @@ zelvar_start_bus() {
 # session's bus, with the session's folders. Its defaults, never the
 # settings of the user running the tests, nor those another run left. No
 # accessibility bridge, no settings daemon: nothing else gets started on
-# its bus but what the desktop's session starts (above).
+# its bus but what the desktop's session starts (above), and for GNOME 48's
+# screen reader the AT-SPI bus it asks for.
 zelvar_start_wm() {
     local home=$ZELVAR_X_HOME
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$home/bus") XDG_CURRENT_DESKTOP="" \
@@ -357,6 +360,42 @@ TELL
     zelvar_export_session WAYLAND_DISPLAY "$home/runtime/wayland-0"
     zelvar_export_session XDG_SESSION_TYPE wayland
     zelvar_export_session XDG_CURRENT_DESKTOP "$desktop"
+    [ "$wm" = mutter-wayland ] || return 0
+    # As gnome-session does once mutter tells it (its Setenv) the display of
+    # the Xwayland it started, the session bus's activation environment gets
+    # the session's, which that bus, started before Xwayland, had not: the
+    # AT-SPI bus launcher and registry it starts on demand open the X
+    # display (at-spi2-core 2.56 always).
+    local bus
+    bus=$(head -n 1 "$home/bus")
+    DBUS_SESSION_BUS_ADDRESS=$bus dbus-update-activation-environment DISPLAY XAUTHORITY WAYLAND_DISPLAY \
+        XDG_SESSION_TYPE XDG_CURRENT_DESKTOP >>"$home/wm.log" 2>&1 || return 1
+    # Where GNOME 43 and 48 differ for a screen reader: the keys. GNOME 48's
+    # mutter owns org.freedesktop.a11y.Manager on the session bus, whose
+    # org.freedesktop.a11y.KeyboardMonitor reports the keys of mutter's own
+    # keyboards to the owner of org.gnome.Orca.KeyboardMonitor; Orca 48,
+    # through at-spi2-core 2.56's libatspi, takes them from there on Wayland
+    # and no longer from X. So Orca runs on that bus, as in GNOME, and keys
+    # for it go through mutter (keys typed into Xwayland through XTEST never
+    # reach mutter): the bus is given to the screen reader's tests
+    # (tests/desktop/screen_reader.h), not to the programs under test.
+    # GNOME 43 (Debian 12) has no such interface; Orca 43 reads the keys
+    # from the X server through the AT-SPI registry, and keeps a bus of the
+    # test's own (on the session's, it followed the first program only).
+    local release
+    release=$(mutter --version | grep -o '[0-9][0-9]*' | head -n 1)
+    ((release >= 48)) || return 0
+    if ! zelvar_wait_until "$ZELVAR_WM_PID" zelvar_bus_has "$bus" org.freedesktop.a11y.Manager; then
+        echo "xserver: mutter $release offers no org.freedesktop.a11y.Manager on its bus" >&2
+        return 1
+    fi
+    zelvar_export_session ZELVAR_SESSION_BUS "$bus"
+}
+
+# zelvar_bus_has ADDRESS NAME: a connection to the bus at ADDRESS owns NAME.
+zelvar_bus_has() {
+    DBUS_SESSION_BUS_ADDRESS=$1 dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "string:$2" | grep -q 'boolean true'
 }
 
 zelvar_start_x() {

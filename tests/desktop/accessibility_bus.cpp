@@ -69,11 +69,10 @@ QDBusConnection AccessibilityBus::Accessibility()
     QDBusConnection accessibility(accessibilityName);
     if (accessibility.isConnected())
         return accessibility;
-    QDBusConnection session = QDBusConnection::connectToBus(SessionAddress, QStringLiteral("zelvar-session-") + Name);
     const QDBusMessage address =
-        session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                    QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
-                     QDBus::Block, AnswerMs);
+        Session().call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                      QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
+                       QDBus::Block, AnswerMs);
     if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty())
         return accessibility;
     const QString own = address.arguments().constFirst().toString();
@@ -111,6 +110,15 @@ void AccessibilityBus::NameOnRoot(const QString& address)
     xprop.start(QStringLiteral("xprop"), arguments);
     if (!xprop.waitForFinished(AnswerMs) || xprop.exitCode() != 0)
         qWarning("xprop %s failed: %s", qPrintable(arguments.join(u' ')), xprop.readAllStandardError().constData());
+}
+
+QDBusConnection AccessibilityBus::Session()
+{
+    const QString sessionName = QStringLiteral("zelvar-session-") + Name;
+    const QDBusConnection session(sessionName);
+    if (session.isConnected())
+        return session;
+    return QDBusConnection::connectToBus(SessionAddress, sessionName);
 }
 
 QDBusMessage AccessibilityBus::AskRegistry(const QString& method, const QVariantList& arguments)

@@ -31,6 +31,11 @@ public:
     // Starts the session bus. False, with Failure() saying why, when it
     // could not.
     bool Start();
+    // Takes the desktop's session bus instead, which outlives this object,
+    // as do the AT-SPI bus launcher and registry started there on demand,
+    // for the whole session as in GNOME (another of the session's clients
+    // may have started them first).
+    void Join(const QString& address) { SessionAddress = address; }
     QString Failure() const { return Why; }
     QString Address() const { return SessionAddress; }
 
@@ -45,6 +50,8 @@ public:
     QDBusConnection Accessibility();
     // Calls a method of the AT-SPI registry; an error message on failure.
     QDBusMessage AskRegistry(const QString& method, const QVariantList& arguments = {});
+    // The test's connection to the session bus.
+    QDBusConnection Session();
 
 private:
     void NameOnRoot(const QString& address);

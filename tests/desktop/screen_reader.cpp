@@ -6,9 +6,11 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -22,6 +24,8 @@
 #include <cerrno>
 #include <string>
 #include <vector>
+
+#include "x_desktop.h"
 
 namespace {
 
@@ -55,7 +59,150 @@ bool WriteFile(const QString& path, const char* content, QFileDevice::Permission
     return !permissions || file.setPermissions(permissions);
 }
 
+// The desktop's session bus, where its screen reader runs
+// (tools/xserver.sh), or none: the test starts one of its own.
+QString DesktopBus()
+{
+    return qEnvironmentVariable("ZELVAR_SESSION_BUS");
+}
+
+constexpr char RemoteDesktop[] = "org.gnome.Mutter.RemoteDesktop";
+constexpr char RemoteDesktopSession[] = "org.gnome.Mutter.RemoteDesktop.Session";
+
+// The keys the tests type, by their xdotool names, as a keyboard sends
+// them: the codes of its keys (Linux's, on the US layout the compositor
+// has), which the layout and the lock states turn into characters: the
+// keypad's "1" is the key of KP_End. 0 for another name.
+constexpr quint32 ShiftKey = 42;
+constexpr int KeyHeldMs = 50;
+
+quint32 KeyCode(const QString& name)
+{
+    static const QHash<QString, quint32> codes{
+        {"1", 2},
+        {"2", 3},
+        {"3", 4},
+        {"4", 5},
+        {"5", 6},
+        {"6", 7},
+        {"7", 8},
+        {"8", 9},
+        {"9", 10},
+        {"0", 11},
+        {"BackSpace", 14},
+        {"Tab", 15},
+        {"Return", 28},
+        {"ctrl", 29},
+        {"shift", ShiftKey},
+        {"comma", 51},
+        {"period", 52},
+        {"KP_Multiply", 55},
+        {"alt", 56},
+        {"space", 57},
+        {"Num_Lock", 69},
+        {"KP_Home", 71},
+        {"KP_Up", 72},
+        {"KP_Prior", 73},
+        {"KP_Subtract", 74},
+        {"KP_Left", 75},
+        {"KP_Begin", 76},
+        {"KP_Right", 77},
+        {"KP_Add", 78},
+        {"KP_End", 79},
+        {"KP_Down", 80},
+        {"KP_Next", 81},
+        {"KP_Insert", 82},
+        {"KP_Delete", 83},
+        {"KP_Enter", 96},
+        {"KP_Divide", 98},
+        {"Home", 102},
+        {"Up", 103},
+        {"Left", 105},
+        {"Right", 106},
+        {"End", 107},
+        {"Down", 108},
+    };
+    return codes.value(name);
+}
+
 } // namespace
+
+Keyboard::~Keyboard()
+{
+    // The session ends with the test's connection too.
+    if (ThroughCompositor())
+        Bus.Session().call(QDBusMessage::createMethodCall(QLatin1String(RemoteDesktop), RemoteSession,
+                                                          QLatin1String(RemoteDesktopSession), QStringLiteral("Stop")),
+                           QDBus::Block, AccessibilityBus::AnswerMs);
+}
+
+bool Keyboard::Open()
+{
+    const QString desktop = DesktopBus();
+    if (desktop.isEmpty())
+        return true;
+    Bus.Join(desktop);
+    QDBusConnection session = Bus.Session();
+    const QDBusMessage created = session.call(
+        QDBusMessage::createMethodCall(QLatin1String(RemoteDesktop), QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+                                       QLatin1String(RemoteDesktop), QStringLiteral("CreateSession")),
+        QDBus::Block, AccessibilityBus::AnswerMs);
+    if (created.type() != QDBusMessage::ReplyMessage || created.arguments().isEmpty()) {
+        Why = QStringLiteral("mutter gave no remote desktop session: ") + created.errorMessage();
+        return false;
+    }
+    const QString path = created.arguments().constFirst().value<QDBusObjectPath>().path();
+    const QDBusMessage started =
+        session.call(QDBusMessage::createMethodCall(QLatin1String(RemoteDesktop), path,
+                                                    QLatin1String(RemoteDesktopSession), QStringLiteral("Start")),
+                     QDBus::Block, AccessibilityBus::AnswerMs);
+    if (started.type() != QDBusMessage::ReplyMessage) {
+        Why = QStringLiteral("mutter's remote desktop session did not start: ") + started.errorMessage();
+        return false;
+    }
+    RemoteSession = path;
+    // The first key of a new keyboard never reaches the X programs: one
+    // that types nothing.
+    return Key(ShiftKey, true) && Key(ShiftKey, false);
+}
+
+bool Keyboard::Key(quint32 code, bool pressed)
+{
+    QDBusMessage key = QDBusMessage::createMethodCall(QLatin1String(RemoteDesktop), RemoteSession,
+                                                      QLatin1String(RemoteDesktopSession),
+                                                      QStringLiteral("NotifyKeyboardKeycode"));
+    key.setArguments({code, pressed});
+    return Bus.Session().call(key, QDBus::Block, AccessibilityBus::AnswerMs).type() == QDBusMessage::ReplyMessage;
+}
+
+bool Keyboard::Type(const QStringList& keys)
+{
+    if (!ThroughCompositor())
+        return xdesktop::TypeXKeys(keys);
+    for (const QString& key : keys) {
+        QList<quint32> held;
+        for (const QString& name : key.split(u'+')) {
+            const quint32 code = KeyCode(name);
+            if (code == 0) {
+                qWarning("no key code known for the key %s", qPrintable(name));
+                return false;
+            }
+            held.append(code);
+        }
+        for (const quint32 code : held)
+            if (!Key(code, true))
+                return false;
+        // Held a moment, as a finger holds it: a release that comes with its
+        // press may be taken in by the program while the press's message
+        // shows (the keypad's second point), and read the message as the
+        // amount.
+        QTest::qWait(KeyHeldMs);
+        for (auto code = held.crbegin(); code != held.crend(); ++code)
+            if (!Key(*code, false))
+                return false;
+    }
+    return true;
+}
 
 ScreenReader::~ScreenReader()
 {
@@ -68,7 +215,9 @@ bool ScreenReader::Start(Layout layout)
         Why = QStringLiteral("no temporary folder");
         return false;
     }
-    if (!Bus.Start()) {
+    if (const QString desktop = DesktopBus(); !desktop.isEmpty())
+        Bus.Join(desktop);
+    else if (!Bus.Start()) {
         Why = Bus.Failure();
         return false;
     }

@@ -3,8 +3,9 @@
 
 // A real screen reader on the test's X server: Debian's Orca, its speech on
 // but with no speech server to speak to, braille off, with preferences of
-// its own, on a session bus of its own, where the AT-SPI bus launcher is
-// started on demand as on a desktop. What Orca says is read from its debug
+// its own, on a session bus of its own (in GNOME 48's Wayland session, the
+// desktop's, where the compositor hands it the keys), where the AT-SPI bus
+// launcher is started on demand as on a desktop. What Orca says is read from its debug
 // output ("SPEECH OUTPUT: '...'" lines) as it comes: Orca writes it line by
 // line only to a terminal, so it gets a pseudo-terminal. Everything is
 // stopped by the PID it was started with.
@@ -21,6 +22,39 @@
 #include <memory>
 
 #include "accessibility_bus.h"
+
+// The keys a user types, as the screen reader gets them. GNOME 48's
+// compositor hands a screen reader the keys of its own keyboards (on the
+// session's bus, tools/xserver.sh), and keys typed into its Xwayland
+// through XTEST never reach it: there they are typed through a keyboard of
+// the compositor's, that of a remote desktop session of mutter's
+// (org.gnome.Mutter.RemoteDesktop), which the focused X window gets
+// through Xwayland as it gets a real one's. Elsewhere, through the X
+// server, where the screen reader reads them.
+class Keyboard {
+public:
+    Keyboard() = default;
+    ~Keyboard();
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+    // Opens the compositor's keyboard where the screen reader takes the
+    // keys from the compositor. False, with Failure() saying why, when it
+    // should and could not.
+    bool Open();
+    QString Failure() const { return Why; }
+    bool ThroughCompositor() const { return !RemoteSession.isEmpty(); }
+    // Types the keys one after the other (xdotool's names, "shift+Tab" for
+    // a key with a modifier held).
+    bool Type(const QStringList& keys);
+
+private:
+    bool Key(quint32 code, bool pressed);
+
+    AccessibilityBus Bus;
+    QString RemoteSession; // the session's object path
+    QString Why;
+};
 
 class ScreenReader {
 public:

@@ -121,11 +121,11 @@ T ForRelease(std::initializer_list<std::pair<int, T>> byRelease)
     return *chosen;
 }
 
-bool SetNumLock(bool on)
+bool SetNumLock(Keyboard& keyboard, bool on)
 {
     if (NumLockOn() == on)
         return true;
-    return TypeXKeys({QStringLiteral("Num_Lock")}) && QTest::qWaitFor([&] { return NumLockOn() == on; }, 5000);
+    return keyboard.Type({QStringLiteral("Num_Lock")}) && QTest::qWaitFor([&] { return NumLockOn() == on; }, 5000);
 }
 
 } // namespace
@@ -148,6 +148,8 @@ private:
 
     std::unique_ptr<ScreenReader> Orca;
     Layout OrcaLayout = Layout::Desktop;
+    Keyboard Keys;
+    std::unique_ptr<Program> Zelvar;
 };
 
 void TestScreenReader::initTestCase()
@@ -160,12 +162,16 @@ void TestScreenReader::initTestCase()
             QFAIL("Orca is not installed (Debian package orca)");
         QSKIP("Orca is not installed (Debian package orca)");
     }
+    QVERIFY2(Keys.Open(), qPrintable(Keys.Failure()));
 }
 
 void TestScreenReader::cleanup()
 {
-    // The X server's lock state outlives the test: leave it as found.
-    QVERIFY(SetNumLock(false));
+    // The lock state outlives the test: leave it as found, while the
+    // program still has the keys (see speaks()).
+    const bool left = SetNumLock(Keys, false);
+    Zelvar.reset();
+    QVERIFY(left);
 }
 
 void TestScreenReader::cleanupTestCase()
@@ -211,6 +217,11 @@ void TestScreenReader::speaks_data()
     // clang-format off
     QTest::newRow("start: the window and the first box") << Layout::Desktop << false << Steps{{"", {"Zelvar.", "0"}}} << QString();
     QTest::newRow("Tab into a box holding 0") << Layout::Desktop << false << Steps{{"Tab", {"Montant en francs text. 0 selected.", "Prix en francs. Flèche droite : le convertit en euros ; flèche gauche : reçoit la conversion du montant en euros."}}} << QString();
+    // Keys said as they are typed: Tab, and a digit typed over a selection,
+    // where nothing else says it (the text's change is said "Selection
+    // deleted."; the box is not read again). In GNOME 48's Wayland session
+    // only the compositor hands Orca the keys.
+    QTest::newRow("key echo of Tab, then of digits over a selection") << Layout::Desktop << false << Steps{{"Tab", {"tab"}}, {"1 0 0", {}, {"1"}}} << QString();
     QTest::newRow("key echo of digits") << Layout::Desktop << false << Steps{{"End"}, {"1 2 3", {"1 2 3"}}} << QString();
     QTest::newRow("Tab into Euro holding 15.24") << Layout::Desktop << false << Steps{{"Tab 1 0 0 Right"}, {toEuro, {"Montant en euros text. 15.24 selected."}}} << QString();
     QTest::newRow("Shift+Tab into Franc holding 100") << Layout::Desktop << false << Steps{{"Tab 1 0 0 Tab"}, {"shift+Tab", {"Montant en francs text. 100 selected."}}} << QString();
@@ -253,23 +264,29 @@ void TestScreenReader::speaks()
 
     ScreenReader* orca = Reader(layout);
     QVERIFY2(orca, "Orca did not start");
-    QVERIFY(SetNumLock(numLock));
     QVERIFY(orca->WaitQuiet(Settled, SpeechTimeout));
 
     const qsizetype started = orca->Heard();
-    Program zelvar({}, orca->ProgramEnvironment());
-    QVERIFY(zelvar.Started);
-    QVERIFY2(QTest::qWaitFor([&] { return zelvar.TakesKeys(); }, 10000), "the main window did not get the keys");
+    Zelvar = std::make_unique<Program>(QStringList{}, orca->ProgramEnvironment());
+    QVERIFY(Zelvar->Started);
+    QVERIFY2(QTest::qWaitFor([&] { return Zelvar->TakesKeys(); }, 10000), "the main window did not get the keys");
     // Orca has met the program: it says the window's title first.
     QVERIFY2(orca->WaitToHear(started, {QStringLiteral("Zelvar")}, SpeechTimeout, SpeechTimeout),
              qPrintable(orca->Tail()));
     QVERIFY(orca->WaitQuiet(Settled, SpeechTimeout));
+    // The lock is set once the program has the keys: in GNOME 48's Wayland
+    // session it is the compositor's, which Xwayland learns only while one
+    // of its windows has the focus.
+    if (NumLockOn() != numLock) {
+        QVERIFY(SetNumLock(Keys, numLock));
+        QVERIFY(orca->WaitQuiet(Settled, SpeechTimeout));
+    }
 
     for (const Step& step : steps) {
         qsizetype mark = started;
         if (!step.Keys.isEmpty()) {
             mark = orca->Heard();
-            QVERIFY(TypeXKeys(step.Keys.split(u' ')));
+            QVERIFY(Keys.Type(step.Keys.split(u' ')));
         }
         // The verdict comes below, with all that was said. Orca may fall
         // silent for longer than Settled before a result: the second
