@@ -119,7 +119,7 @@ debian13_sources() {
 # window suites (tools/x_suites.sh) and of the package checks.
 later_packages() {
     echo "${ZELVAR_PACKAGES[@]}" lintian
-    zelvar_x_suite_packages "${ZELVAR_DEBIAN13_DESKTOPS[@]}"
+    ZELVAR_PACKAGES_FOR=13 zelvar_x_suite_packages "${ZELVAR_DEBIAN13_DESKTOPS[@]}"
 }
 
 make_root() {

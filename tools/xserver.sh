@@ -115,8 +115,20 @@ zelvar_wm_packages() {
     for name in "$@"; do
         zelvar_known_wm "$name" || return 1
         echo "${ZELVAR_WM_PACKAGE[$name]}"
+        # Plasma 6's global shortcuts daemon, which its X11 session starts
+        # (above), is a package of its own that KWin only recommends;
+        # Debian 12 has none.
+        if [ "$name" = kwin_x11 ] && (($(zelvar_packages_release) >= 13)); then
+            echo kglobalacceld
+        fi
     done
     echo dbus x11-xserver-utils iproute2
+}
+
+# The Debian release the packages are for: this machine's, or the one
+# ZELVAR_PACKAGES_FOR names (tools/debian13.sh, for its root).
+zelvar_packages_release() {
+    echo "${ZELVAR_PACKAGES_FOR:-$(sed -n 's/^VERSION_ID="*\([0-9]*\).*/\1/p' /etc/os-release)}"
 }
 
 # zelvar_x_suite_packages NAME...: the packages the window and desktop
