@@ -217,11 +217,14 @@ void TestScreenReader::speaks_data()
     // clang-format off
     QTest::newRow("start: the window and the first box") << Layout::Desktop << false << Steps{{"", {"Zelvar.", "0"}}} << QString();
     QTest::newRow("Tab into a box holding 0") << Layout::Desktop << false << Steps{{"Tab", {"Montant en francs text. 0 selected.", "Prix en francs. Flèche droite : le convertit en euros ; flèche gauche : reçoit la conversion du montant en euros."}}} << QString();
-    // Keys said as they are typed: Tab, and a digit typed over a selection,
-    // where nothing else says it (the text's change is said "Selection
-    // deleted."; the box is not read again). In GNOME 48's Wayland session
-    // only the compositor hands Orca the keys.
-    QTest::newRow("key echo of Tab, then of digits over a selection") << Layout::Desktop << false << Steps{{"Tab", {"tab"}}, {"1 0 0", {}, {"1"}}} << QString();
+    // Keys said as they are typed: a digit typed over a selection, where
+    // nothing else says it (the text's change is said "Selection deleted.";
+    // the box is not read again). In GNOME 48's Wayland session only the
+    // compositor hands Orca the keys, and Orca then says Tab "tab", where
+    // through X it says "Tab" (Plasma 6.3's Wayland session): there the
+    // word tells the way the keys came.
+    const Step tab = qEnvironmentVariableIsSet("ZELVAR_SESSION_BUS") ? Step("Tab", {"tab"}) : Step("Tab");
+    QTest::newRow("key echo of Tab, then of digits over a selection") << Layout::Desktop << false << Steps{tab, {"1 0 0", {}, {"1"}}} << QString();
     QTest::newRow("key echo of digits") << Layout::Desktop << false << Steps{{"End"}, {"1 2 3", {"1 2 3"}}} << QString();
     QTest::newRow("Tab into Euro holding 15.24") << Layout::Desktop << false << Steps{{"Tab 1 0 0 Right"}, {toEuro, {"Montant en euros text. 15.24 selected."}}} << QString();
     QTest::newRow("Shift+Tab into Franc holding 100") << Layout::Desktop << false << Steps{{"Tab 1 0 0 Tab"}, {"shift+Tab", {"Montant en francs text. 100 selected."}}} << QString();
