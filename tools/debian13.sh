@@ -45,11 +45,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # shellcheck source=tools/xserver.sh
 source "$ZELVAR_ROOT/tools/xserver.sh"
 
-# The desktops the window suites run under there in every run: all but
-# metacity and mutter on X11, whose Orca suite does not pass there yet
-# (Orca 48 now and then hears no window come; docs/CONTRIBUTING.md,
-# "Debian 13"). They run there by hand, as the loaded loops do.
-ZELVAR_DEBIAN13_DESKTOPS=(openbox xfwm4 kwin_x11 mutter-wayland kwin-wayland)
+# The desktops the window suites run under there in every run: all seven,
+# as on Debian 12.
+ZELVAR_DEBIAN13_DESKTOPS=(openbox xfwm4 metacity mutter kwin_x11 mutter-wayland kwin-wayland)
 
 usage() {
     echo "usage: bash tools/debian13.sh root|test WORK, or run WORK COMMAND..." >&2
