@@ -98,6 +98,7 @@ cat "$root_log"
 took+=("Debian 13: the root $(sed -n 's/^debian13: making the root took \([0-9]* s\)$/\1/p' "$root_log") (beside the legs above)")
 leg "Debian 13: package, suites, install" bash "$ZELVAR_ROOT/tools/debian13.sh" test "$debian13"
 
-echo "Each leg: $(printf '%s; ' "${took[@]}")"
+printf -v legs '%s; ' "${took[@]}"
+echo "Each leg: ${legs%; }"
 echo "Each desktop, $here: $(<"$build/x_suites.times")"
 echo "Each desktop, Debian 13: $(<"$debian13/x_suites.times")"
