@@ -22,9 +22,10 @@
 # runs in a network and mount namespace of its own, so that nothing named
 # by a display number is shared: the abstract unix sockets, where the X
 # servers and the session buses listen, are per network namespace; the X
-# sockets' folder /tmp/.X11-unix and the AT-SPI buses' folder
-# ~/.cache/at-spi (the bus of display N is bus_N there) are mounted afresh
-# for the session. Xvfb -displayfd picks its number by the abstract
+# sockets' folder /tmp/.X11-unix, the AT-SPI buses' folder ~/.cache/at-spi
+# (the bus of display N is bus_N there) and the X servers' compiled
+# keymaps' folder /var/lib/xkb (server-N.xkm) are mounted afresh for the
+# session. Xvfb -displayfd picks its number by the abstract
 # sockets alone, so every session may take :0; mutter's and KWin's
 # Xwayland also look at the lock files in /tmp, which stay shared, and may
 # take another. No client reaches another session's server, nor one of the
@@ -50,6 +51,12 @@ if [ "${1:-}" = --session ]; then
         mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
         mkdir -p "$HOME/.cache/at-spi"
         mount -t tmpfs -o mode=700 tmpfs "$HOME/.cache/at-spi"
+        # Where an X server writes the keymap it compiles at start, named
+        # by its display number: two servers on :0 starting at once would
+        # take or delete each other's, and one then ends with "Failed to
+        # activate virtual core keyboard".
+        mkdir -p /var/lib/xkb
+        mount -t tmpfs -o mode=755 tmpfs /var/lib/xkb
     fi
     unset ZELVAR_X_OWN_NAMESPACES
     records=$(mktemp -d)

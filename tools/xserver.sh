@@ -140,12 +140,15 @@ zelvar_x_suite_packages() {
     zelvar_wm_packages "$@"
 }
 
-# Waits until a file has content: the line a process writes once ready.
+# zelvar_wait_for_line FILE PID WHAT [LOG]: waits until FILE has content,
+# the line the process PID writes once ready; if it ends first or takes
+# over 10 s, says so, with the end of LOG, what it said.
 zelvar_wait_for_line() {
-    local file=$1 pid=$2 what=$3 tries=0
+    local file=$1 pid=$2 what=$3 log=${4:-} tries=0
     until [ -s "$file" ]; do
         if ! kill -0 "$pid" 2>/dev/null || ((++tries > 100)); then
-            echo "xserver: $what did not start" >&2
+            echo "xserver: $what did not start${log:+; it said:}" >&2
+            [ -z "$log" ] || tail -n 20 "$log" >&2
             return 1
         fi
         sleep 0.1
@@ -250,7 +253,7 @@ zelvar_start_x11_session() {
     # connections for that moment, as a window manager's first one.
     Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$home/display" >"$home/xvfb.log" 2>&1 &
     ZELVAR_XVFB_PID=$!
-    zelvar_wait_for_line "$home/display" "$ZELVAR_XVFB_PID" Xvfb || return 1
+    zelvar_wait_for_line "$home/display" "$ZELVAR_XVFB_PID" Xvfb "$home/xvfb.log" || return 1
     zelvar_export_session DISPLAY ":$(tr -d '[:space:]' <"$home/display")"
     if ! zelvar_wait_until "$ZELVAR_XVFB_PID" xprop -root; then
         echo "xserver: Xvfb on $DISPLAY does not answer; it said:" >&2
