@@ -25,10 +25,9 @@
 # sockets' folder /tmp/.X11-unix, the AT-SPI buses' folder ~/.cache/at-spi
 # (the bus of display N is bus_N there) and the X servers' compiled
 # keymaps' folder /var/lib/xkb (server-N.xkm) are mounted afresh for the
-# session. Xvfb -displayfd picks its number by the abstract
-# sockets alone, so every session may take :0; mutter's and KWin's
-# Xwayland also look at the lock files in /tmp, which stay shared, and may
-# take another. No client reaches another session's server, nor one of the
+# session. Xvfb -displayfd picks its number by the abstract sockets alone,
+# so every session may take :0; mutter's and KWin's Xwayland also look at
+# the lock files in /tmp, which stay shared, and may take another. No client reaches another session's server, nor one of the
 # machine's, nor, from the Debian 13 root (which shares this machine's
 # network), one outside it. Each desktop's output is kept in a log of its
 # own and printed whole, in the order the desktops are named, once it has

@@ -140,15 +140,21 @@ zelvar_x_suite_packages() {
     zelvar_wm_packages "$@"
 }
 
+# zelvar_x_failed WHAT [LOG]: says on stderr what did not happen, with the
+# end of LOG, what the process concerned said.
+zelvar_x_failed() {
+    echo "xserver: $1${2:+; it said:}" >&2
+    [ -z "${2:-}" ] || tail -n 20 "$2" >&2
+}
+
 # zelvar_wait_for_line FILE PID WHAT [LOG]: waits until FILE has content,
 # the line the process PID writes once ready; if it ends first or takes
-# over 10 s, says so, with the end of LOG, what it said.
+# over 10 s, says so, with the end of LOG.
 zelvar_wait_for_line() {
     local file=$1 pid=$2 what=$3 log=${4:-} tries=0
     until [ -s "$file" ]; do
         if ! kill -0 "$pid" 2>/dev/null || ((++tries > 100)); then
-            echo "xserver: $what did not start${log:+; it said:}" >&2
-            [ -z "$log" ] || tail -n 20 "$log" >&2
+            zelvar_x_failed "$what did not start" "$log"
             return 1
         fi
         sleep 0.1
@@ -256,8 +262,7 @@ zelvar_start_x11_session() {
     zelvar_wait_for_line "$home/display" "$ZELVAR_XVFB_PID" Xvfb "$home/xvfb.log" || return 1
     zelvar_export_session DISPLAY ":$(tr -d '[:space:]' <"$home/display")"
     if ! zelvar_wait_until "$ZELVAR_XVFB_PID" xprop -root; then
-        echo "xserver: Xvfb on $DISPLAY does not answer; it said:" >&2
-        tail -n 20 "$home/xvfb.log" >&2
+        zelvar_x_failed "Xvfb on $DISPLAY does not answer" "$home/xvfb.log"
         return 1
     fi
     [ -n "$wm" ] || return 0
@@ -294,8 +299,7 @@ zelvar_start_plasma_shortcuts() {
     if ! zelvar_wait_until "$ZELVAR_SHORTCUTS_PID" dbus-send --bus="$(head -n 1 "$home/bus")" \
         --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.GetNameOwner string:org.kde.kglobalaccel; then
-        echo "xserver: kglobalacceld did not start; it said:" >&2
-        tail -n 20 "$home/shortcuts.log" >&2
+        zelvar_x_failed "kglobalacceld did not start" "$home/shortcuts.log"
         return 1
     fi
 }
@@ -353,8 +357,7 @@ TELL
         ;;
     esac
     if ! zelvar_wait_until "$ZELVAR_WM_PID" zelvar_wayland_display_known "$wm"; then
-        echo "xserver: $wm did not start Xwayland; it said:" >&2
-        tail -n 20 "$home/wm.log" >&2
+        zelvar_x_failed "$wm did not start Xwayland" "$home/wm.log"
         return 1
     fi
     local display authority desktop
@@ -438,8 +441,7 @@ zelvar_start_x() {
     esac
     [ -n "$wm" ] || return 0
     if ! zelvar_wait_until "$ZELVAR_WM_PID" zelvar_wm_named; then
-        echo "xserver: $wm did not start on $DISPLAY; it said:" >&2
-        tail -n 20 "$ZELVAR_X_HOME/wm.log" >&2
+        zelvar_x_failed "$wm did not start on $DISPLAY" "$ZELVAR_X_HOME/wm.log"
         return 1
     fi
     # No key repeat: a test's key goes down and up through XTEST from
